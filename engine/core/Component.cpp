@@ -1,0 +1,42 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return m_gameObject->transform(); }
+
+bool Component::isActiveAndEnabled() const {
+    return m_enabled && m_gameObject && !IsDestroyPending() && m_gameObject->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (m_enabled == enabled) return;
+    m_enabled = enabled;
+    SyncActivation();
+}
+
+void Component::SyncActivation() {
+    if (!m_gameObject) return;
+    bool active = m_gameObject->activeInHierarchy() && !IsDestroyPending();
+    if (active && !m_awoken) {
+        m_awoken = true;
+        Awake();
+        // Awake may have deactivated the object or disabled us.
+        active = m_gameObject->activeInHierarchy() && !IsDestroyPending();
+    }
+    bool shouldBeLive = active && m_enabled;
+    if (shouldBeLive == m_live) return;
+    m_live = shouldBeLive;
+    if (shouldBeLive) {
+        OnEnable();
+        if (!m_started) Engine::Current().QueueStart(*this);
+    } else {
+        OnDisable();
+    }
+}
+
+}  // namespace engine

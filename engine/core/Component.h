@@ -1,0 +1,57 @@
+// Base of everything attached to a GameObject. The hooks run in the order Awake, OnEnable, Start, then
+// every frame FixedUpdate (per physics step), Update, LateUpdate; OnDisable and OnDestroy on the way out.
+#pragma once
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *m_gameObject; }
+    Transform& transform() const;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Lifecycle hooks, public so the engine and tests can name them; game code never calls them.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Name the component registry knows this type by; empty for unregistered types.
+    virtual const char* TypeName() const { return ""; }
+
+    bool HasStarted() const { return m_started; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    // Brings the OnEnable/OnDisable state in line with enabled && activeInHierarchy.
+    void SyncActivation();
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_live = false;       // OnEnable has run and OnDisable has not yet
+    int m_engineSlot = -1;     // index in the engine's update list
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include "shell/ClassExt.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    constexpr std::string_view spaces = " \t\r\n\f\v";
+    const size_t first = text.find_first_not_of(spaces);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const size_t last = text.find_last_not_of(spaces);
+    return text.substr(first, last - first + 1);
+}
+
+// from_chars takes no leading '+'; accept one, but not "+-1".
+std::string_view StripPlus(std::string_view text) {
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
+        return text.substr(1);
+    }
+    return text;
+}
+
+template <typename T>
+bool ParseWhole(std::string_view text, T& value) {
+    text = StripPlus(Trim(text));
+    if (text.empty()) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+} // namespace
+
+namespace ClassExt {
+
+int ToInt(std::string_view text, int defaultValue) {
+    int value = 0;
+    return ParseWhole(text, value) ? value : defaultValue;
+}
+
+int64_t ToLong(std::string_view text, int64_t defaultValue) {
+    int64_t value = 0;
+    return ParseWhole(text, value) ? value : defaultValue;
+}
+
+float ToFloat(std::string_view text, float defaultValue) {
+    float value = 0.f;
+    if (!ParseWhole(text, value) || !std::isfinite(value)) {
+        return defaultValue;
+    }
+    return value;
+}
+
+std::vector<ItemCount> ToItemCount(std::string_view text) {
+    return ItemCount::ParseList(text);
+}
+
+int CharCount(std::string_view utf8) {
+    int count = 0;
+    size_t i = 0;
+    const size_t size = utf8.size();
+    while (i < size) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        size_t length = 0;
+        char32_t codePoint = 0;
+        if (lead < 0x80) {
+            length = 1;
+            codePoint = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            codePoint = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            codePoint = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            codePoint = lead & 0x07;
+        }
+        bool valid = length > 0 && i + length <= size;
+        for (size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                valid = false;
+            } else {
+                codePoint = (codePoint << 6) | (next & 0x3F);
+            }
+        }
+        if (!valid) {
+            ++count;
+            ++i;
+            continue;
+        }
+        count += (codePoint >= 0x4E00 && codePoint <= 0x9FA5) ? 2 : 1;
+        i += length;
+    }
+    return count;
+}
+
+std::string ToTimeClock(int64_t seconds, bool withHour) {
+    if (seconds < 0) {
+        seconds = 0;
+    }
+    char buffer[64];
+    if (withHour) {
+        std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                      static_cast<long long>(seconds % 3600 / 60), static_cast<long long>(seconds % 60));
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%02lld:%02lld", static_cast<long long>(seconds / 60),
+                      static_cast<long long>(seconds % 60));
+    }
+    return buffer;
+}
+
+int64_t ToUnixTimestamp(std::chrono::system_clock::time_point time) {
+    return std::chrono::floor<std::chrono::seconds>(time).time_since_epoch().count();
+}
+
+std::chrono::sys_seconds ToDateTime(int64_t unixSeconds) {
+    return std::chrono::sys_seconds{std::chrono::seconds{unixSeconds}};
+}
+
+} // namespace ClassExt
