@@ -195,33 +195,19 @@ void Engine::QueueDestroy(Object& obj, float delay) {
 }
 
 void Engine::FlushDestroys(bool all) {
-    // Delayed entries count down in scaled time; due ones go now, in the order they were asked for.
+    // Delayed entries count down in scaled time and go in the frame their time runs out, in the order
+    // they were asked for.
     std::vector<ObjectId> due;
     std::vector<PendingDestroy> keep;
     for (auto& p : m_destroyQueue) {
-        if (all || p.remaining <= 0.f) {
-            due.push_back(p.id);
-        } else {
+        if (!all && p.remaining > 0.f) {
             p.remaining -= m_time.deltaTime;
-            if (p.remaining <= 0.f) {
-                // Becomes pending now and goes at the end of the next frame, like a zero-delay call.
-                if (Object* o = ObjectRegistry::Resolve(p.id)) {
-                    keep.push_back({p.id, 0.f});
-                    o->m_destroyPending = false;  // QueueDestroy-like marking below
-                    if (auto* go = dynamic_cast<GameObject*>(o)) {
-                        std::vector<GameObject*> subtree;
-                        go->CollectSubtree(subtree);
-                        for (auto* g : subtree) {
-                            g->m_destroyPending = true;
-                            for (auto& c : g->m_components) c->m_destroyPending = true;
-                        }
-                    }
-                    o->m_destroyPending = true;
-                }
-            } else {
+            if (p.remaining > 1e-6f) {
                 keep.push_back(p);
+                continue;
             }
         }
+        due.push_back(p.id);
     }
     m_destroyQueue = std::move(keep);
     for (ObjectId id : due) {
