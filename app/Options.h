@@ -1,0 +1,41 @@
+// Command-line flags of the game binary.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ScreenshotRequest {
+    std::string file;  // a "%d" in it takes the frame number
+    long long frame = -1;  // -1: the last frame of the run
+};
+
+struct Options {
+    bool headless = false;
+    int width = 540;
+    int height = 960;
+    std::optional<float> fixedDt;
+    std::optional<unsigned long long> seed;
+    long long frames = -1;  // -1: run until the window closes
+    std::vector<ScreenshotRequest> screenshots;
+    std::string scriptFile;
+    std::string dataDir;
+    std::string logFile;
+    bool testScene = false;
+    bool gallery = false;
+};
+
+struct ParseResult {
+    Options options;
+    int exitCode = -1;  // >= 0: stop now with this code (help printed, or a bad flag)
+    std::string message;
+};
+
+ParseResult ParseOptions(int argc, const char* const* argv);
+
+// "shots/%d.png" with frame 12 -> "shots/12.png"; a file without "%d" stays as it is.
+std::string ScreenshotFileName(const std::string& pattern, long long frame);
+
+}  // namespace app

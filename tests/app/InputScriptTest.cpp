@@ -1,0 +1,57 @@
+#include "app/InputScript.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+TEST(InputScriptTest, ParsesEveryAction) {
+    auto r = ParseInputScript(
+        "# a level run\n"
+        "frame 10 tap 270 480\n"
+        "time 1.5 tap world 0 1.2   # on the board\n"
+        "\n"
+        "frame 20 drag 100 100 300 100 0.5\n"
+        "frame 21 drag 1 2 3 4\n"
+        "frame 30 wheel -2 200 300\n"
+        "frame 40 key back\n");
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    auto& a = r.script.actions;
+    ASSERT_EQ(a.size(), 6u);
+    EXPECT_EQ(a[0].kind, ScriptAction::Kind::Tap);
+    EXPECT_EQ(a[0].frame, 10);
+    EXPECT_EQ(a[1].due, ScriptAction::Due::Time);
+    EXPECT_DOUBLE_EQ(a[1].time, 1.5);
+    EXPECT_TRUE(a[1].world);
+    EXPECT_FLOAT_EQ(a[1].y, 1.2f);
+    EXPECT_FLOAT_EQ(a[2].duration, 0.5f);
+    EXPECT_FLOAT_EQ(a[3].duration, 0.2f);
+    EXPECT_TRUE(a[4].hasPosition);
+    EXPECT_FLOAT_EQ(a[4].wheel, -2.f);
+    EXPECT_EQ(a[5].key, "back");
+    EXPECT_EQ(a[5].line, 8);
+}
+
+TEST(InputScriptTest, ErrorsNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    } cases[] = {
+        {"frame 1 tap 1\n", "script:1: tap wants X Y"},
+        {"\nframe x tap 1 2\n", "script:2: bad due value"},
+        {"frame 1.5 tap 1 2\n", "script:1: a frame is a whole number"},
+        {"soon 1 tap 1 2\n", "script:1: unknown due kind"},
+        {"frame 1 jump 1 2\n", "script:1: unknown action"},
+        {"frame 1 drag 1 2 3 4 0\n", "script:1: a drag lasts"},
+        {"frame 1 tap 1 two\n", "script:1: not a number"},
+        {"frame 1\n", "script:1: expected"},
+    };
+    for (auto& c : cases) {
+        auto r = ParseInputScript(c.text);
+        EXPECT_EQ(r.error.rfind(c.expect, 0), 0u) << c.text << " -> " << r.error;
+        EXPECT_TRUE(r.script.actions.empty());
+    }
+}
+
+}  // namespace
