@@ -1,0 +1,52 @@
+// Renderers put their object into the frame's draw list, once per camera that sees their layer.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/graphics/Material.h"
+#include "engine/render/DrawList.h"
+
+#include <memory>
+
+namespace engine {
+
+// How one camera maps the world to the screen, handed to every renderer it draws.
+struct RenderView {
+    Matrix4 worldToScreen{1.f};  // world point -> screen pixels (bottom-left origin) in x, y
+    ScreenRect pixelRect;        // the camera's viewport on the screen
+    int cameraDepth = 0;
+    float pixelsPerUnit = 1.f;   // screen pixels per world unit at this camera's zoom
+
+    Vector2 ToScreen(const Vector3& world) const {
+        Vector4 p = worldToScreen * Vector4(world, 1.f);
+        return {p.x, p.y};
+    }
+};
+
+class Renderer : public Component {
+public:
+    int sortingLayer() const { return m_sortingLayer; }
+    void SetSortingLayer(int layer) { m_sortingLayer = layer; }
+    int sortingOrder() const { return m_sortingOrder; }
+    void SetSortingOrder(int order) { m_sortingOrder = order; }
+
+    // The shared material (what templates assign).
+    const std::shared_ptr<Material>& sharedMaterial() const { return m_material; }
+    void SetSharedMaterial(std::shared_ptr<Material> material) { m_material = std::move(material); }
+    // A private copy, made on first use, so changing it leaves other users of the shared one alone.
+    Material& material();
+
+    // The colour this renderer draws with: the material colour times the tint.
+    Color DrawColor(const Color& tint = Color::White()) const;
+
+    virtual void Emit(const RenderView& view, DrawList& list) = 0;
+
+protected:
+    DrawKey KeyFor(const RenderView& view) const;
+
+    std::shared_ptr<Material> m_material;
+    bool m_ownsMaterial = false;
+    int m_sortingLayer = 0;
+    int m_sortingOrder = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// A picture (SVG or PNG by resource path) on a world-space rectangle centred on the object.
+#pragma once
+
+#include "engine/graphics/Renderer.h"
+
+#include <string>
+
+namespace engine {
+
+class SpriteRenderer : public Renderer {
+public:
+    const std::string& sprite() const { return m_sprite; }
+    void SetSprite(std::string resourcePath) { m_sprite = std::move(resourcePath); }
+    // Size in world units before the object's scale.
+    const Vector2& size() const { return m_size; }
+    void SetSize(const Vector2& size) { m_size = size; }
+    const Color& color() const { return m_color; }
+    void SetColor(const Color& c) { m_color = c; }
+    bool flipX = false;
+    bool flipY = false;
+
+    void Emit(const RenderView& view, DrawList& list) override;
+    const char* TypeName() const override { return "SpriteRenderer"; }
+
+private:
+    std::string m_sprite;
+    Vector2 m_size{1.f, 1.f};
+    Color m_color = Color::White();
+};
+
+}  // namespace engine
