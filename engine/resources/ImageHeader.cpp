@@ -158,13 +158,20 @@ std::optional<float> ImageHeader::SvgLength(std::string_view text) {
 std::optional<ImageSize> ImageHeader::SvgSize(std::string_view text) {
     auto root = ReadSvgRoot(text);
     if (!root) return std::nullopt;
-    std::optional<float> w = root->width ? SvgLength(*root->width) : std::nullopt;
-    std::optional<float> h = root->height ? SvgLength(*root->height) : std::nullopt;
+    // Plain floats with flags: g++'s release build warns (wrongly) about optionals read here.
+    float w = 0.f, h = 0.f;
+    bool hasW = false, hasH = false;
+    if (root->width) {
+        if (auto v = SvgLength(*root->width)) w = *v, hasW = true;
+    }
+    if (root->height) {
+        if (auto v = SvgLength(*root->height)) h = *v, hasH = true;
+    }
     std::optional<ImageSize> box = root->viewBox ? ParseViewBox(*root->viewBox) : std::nullopt;
-    if (w && h) return ImageSize{*w, *h};
+    if (hasW && hasH) return ImageSize{w, h};
     if (box) {
-        if (w) return ImageSize{*w, *w * box->height / box->width};
-        if (h) return ImageSize{*h * box->width / box->height, *h};
+        if (hasW) return ImageSize{w, w * box->height / box->width};
+        if (hasH) return ImageSize{h * box->width / box->height, h};
         return box;
     }
     return ImageSize{};
