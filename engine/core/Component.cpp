@@ -1,7 +1,10 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Coroutine.h"
+#include "engine/core/CoroutineScheduler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -37,6 +40,25 @@ void Component::SyncActivation() {
     } else {
         OnDisable();
     }
+}
+
+CoroutineHandle Component::StartCoroutine(Coroutine coroutine) {
+    if (!isActiveAndEnabled()) {
+        std::string name = m_gameObject ? m_gameObject->name() : std::string("(not attached)");
+        Log::Error("StartCoroutine: \"" + name +
+                   "\" is inactive or this component is disabled, so the coroutine does not start; start it from "
+                   "OnEnable or after activating the object");
+        return {};
+    }
+    return Engine::Current().System<CoroutineScheduler>().Start(*this, std::move(coroutine));
+}
+
+void Component::StopCoroutine(const CoroutineHandle& handle) {
+    if (auto* scheduler = Engine::Current().FindSystem<CoroutineScheduler>()) scheduler->Stop(*this, handle);
+}
+
+void Component::StopAllCoroutines() {
+    if (auto* scheduler = Engine::Current().FindSystem<CoroutineScheduler>()) scheduler->StopAll(*this);
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Coroutine;
+struct CoroutineHandle;
 
 class Component : public Object {
 public:
@@ -23,6 +25,12 @@ public:
 
     template <class T>
     T* GetComponent() const;
+
+    // Coroutines owned by this component (see Coroutine.h, which callers include). They end, without
+    // resuming, when the component is destroyed or stops being active and enabled.
+    CoroutineHandle StartCoroutine(Coroutine coroutine);
+    void StopCoroutine(const CoroutineHandle& handle);
+    void StopAllCoroutines();
 
     // Lifecycle hooks, public so the engine and tests can name them; game code never calls them.
     virtual void Awake() {}

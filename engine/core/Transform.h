@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Tween.h"
 
 #include <string_view>
 #include <vector>
@@ -61,6 +62,38 @@ public:
     const char* TypeName() const override { return "Transform"; }
 
     // ---- tweens (defined with the tween engine in TransformTweens.cpp) ----
+    // Each targets this transform, so DOTween::Kill(transform) stops them and none outlives it.
+    Tween DOMove(const Vector3& to, float duration);
+    Tween DOMoveX(float to, float duration);
+    Tween DOMoveY(float to, float duration);
+    Tween DOMoveZ(float to, float duration);
+    Tween DOLocalMove(const Vector3& to, float duration);
+    Tween DOLocalMoveX(float to, float duration);
+    Tween DOLocalMoveY(float to, float duration);
+    Tween DOLocalMoveZ(float to, float duration);
+    // Euler angles in degrees.
+    Tween DORotate(const Vector3& toDegrees, float duration, RotateMode mode = RotateMode::Fast);
+    Tween DOLocalRotate(const Vector3& toDegrees, float duration, RotateMode mode = RotateMode::Fast);
+    Tween DORotateQuaternion(const Quaternion& to, float duration);
+    Tween DOLocalRotateQuaternion(const Quaternion& to, float duration);
+    Tween DOScale(float to, float duration);
+    Tween DOScale(const Vector3& to, float duration);
+    Tween DOScaleX(float to, float duration);
+    Tween DOScaleY(float to, float duration);
+    Tween DOScaleZ(float to, float duration);
+    // Shakes of the local pose that end where they began. A single strength shakes in the x/y plane
+    // (position) or about z (rotation, degrees); a Vector3 strength sets each axis.
+    Tween DOShakePosition(float duration, float strength = 1.f, int vibrato = 10, float randomness = 90.f,
+                          bool fadeOut = true);
+    Tween DOShakePosition(float duration, const Vector3& strength, int vibrato = 10, float randomness = 90.f,
+                          bool fadeOut = true);
+    Tween DOShakeRotation(float duration, float strength = 90.f, int vibrato = 10, float randomness = 90.f,
+                          bool fadeOut = true);
+    Tween DOShakeRotation(float duration, const Vector3& strength, int vibrato = 10, float randomness = 90.f,
+                          bool fadeOut = true);
+    // Out towards start + punch and back, springing past the start by `elasticity` of it.
+    Tween DOPunchScale(const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.f);
+    Tween DOPunchPosition(const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.f);
 
 protected:
     friend class GameObject;

@@ -1,6 +1,8 @@
 // Anti-aliased shapes as screen meshes. Every outline gets a feather: the solid colour stops half a
 // pixel inside the true edge and fades to alpha 0 half a pixel outside, so edges look smooth without
 // multisampling. Shapes append to a mesh, so many of them can go to the backend in one command.
+// Backgrounds and big gradients belong in a picture drawn as one textured quad: the software renderer
+// pays for every pixel of every triangle, and a full-screen gradient mesh costs it most of a frame.
 #pragma once
 
 #include "engine/render/DrawList.h"

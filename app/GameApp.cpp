@@ -1,0 +1,169 @@
+#include "app/GameApp.h"
+
+#include "app/ScriptPlayer.h"
+#include "app/Scenes.h"
+#include "engine/audio/Audio.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RegisterUiComponents.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SceneFiles.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace app {
+
+namespace {
+
+void FeedPlatformEvent(const engine::PlatformEvent& e, bool& quit) {
+    using engine::Input;
+    using T = engine::PlatformEventType;
+    switch (e.type) {
+        case T::PointerDown: Input::FeedPointerDown(e.pointerId, e.position); break;
+        case T::PointerMove: Input::FeedPointerMove(e.pointerId, e.position); break;
+        case T::PointerUp: Input::FeedPointerUp(e.pointerId, e.position); break;
+        case T::PointerCancel: Input::FeedPointerCancel(e.pointerId); break;
+        case T::Wheel: Input::FeedWheel(e.delta); break;
+        case T::KeyDown:
+            if (!e.repeat) Input::FeedKey(e.key, true);
+            break;
+        case T::KeyUp: Input::FeedKey(e.key, false); break;
+        case T::WindowResized: engine::Screen::SetSize(e.size.width, e.size.height); break;
+        case T::Quit: quit = true; break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    std::unique_ptr<std::ofstream> logFile;
+    int logSink = -1;
+    if (!options.logFile.empty()) {
+        logFile = std::make_unique<std::ofstream>(options.logFile, std::ios::app);
+        if (!*logFile) {
+            std::fprintf(stderr, "knotwell: can't open the log file %s\n", options.logFile.c_str());
+            return 1;
+        }
+        logSink = engine::Log::AddSink([&logFile](engine::LogLevel, std::string_view text) {
+            *logFile << text << '\n';
+            logFile->flush();
+        });
+    }
+
+    InputScript script;
+    if (!options.scriptFile.empty()) {
+        std::ifstream in(options.scriptFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto parsed = ParseInputScript(text.str(), options.scriptFile);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "knotwell: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        script = std::move(parsed.script);
+    }
+
+    platform::SdlPlatform sdl;
+    platform::SdlPlatformOptions po;
+    po.headless = options.headless;
+    po.width = options.width;
+    po.height = options.height;
+    po.dataDir = options.dataDir;
+#ifdef KNOTWELL_RESOURCES_DIR
+    // A build run from its build folder reads the source tree's resources.
+    if (std::filesystem::is_directory(KNOTWELL_RESOURCES_DIR)) po.resourcesDir = KNOTWELL_RESOURCES_DIR;
+#endif
+    if (!sdl.Init(po)) {
+        std::fprintf(stderr, "knotwell: %s\n", sdl.Error().c_str());
+        return 1;
+    }
+    engine::Log::Info("knotwell: renderer " + sdl.RendererName() + ", data in " + sdl.Services().DataFolder());
+
+    int exitCode = 0;
+    {
+        engine::Engine engine;
+        engine::Audio::SetDevice(&sdl.Audio());
+        engine::Resources::SetRoot(sdl.Services().ResourcesFolder());
+        engine::SceneFiles::Install();
+        RegisterComponents();
+        engine::PixelSize screen = sdl.Renderer().ScreenSize();
+        engine::Screen::SetSize(screen.width, screen.height);
+        engine::Screen::SetSafeArea(sdl.Services().SafeArea());
+        if (options.seed) engine::Random::InitState(*options.seed);
+        engine.System<engine::Input>();
+        auto& render = engine.System<engine::RenderSystem>();
+        engine.System<engine::UISystem>().SetTextMeasurer(&sdl.TextMeasurer());
+        engine.System<engine::EventSystem>();
+
+        SceneContext context{sdl, options};
+        if (!BuildStartScene(context)) {
+            exitCode = 1;
+        }
+
+        ScriptPlayer player(std::move(script));
+        auto last = std::chrono::steady_clock::now();
+        bool quit = exitCode != 0;
+        double runTime = 0.0;
+        for (long long frame = 1; !quit; ++frame) {
+            for (auto& e : sdl.PollEvents()) FeedPlatformEvent(e, quit);
+            player.Feed(frame, runTime);
+
+            float dt;
+            auto now = std::chrono::steady_clock::now();
+            if (options.fixedDt) {
+                dt = *options.fixedDt;
+            } else {
+                dt = std::chrono::duration<float>(now - last).count();
+                if (frame == 1) dt = 1.f / 60.f;
+            }
+            last = now;
+            runTime += dt;
+            engine.Tick(dt);
+
+            DrawFrame(context, render);
+            auto& backend = sdl.Renderer();
+            bool lastFrame = options.frames >= 0 && frame >= options.frames;
+            for (auto& shot : options.screenshots) {
+                if (shot.frame == frame || (shot.frame < 0 && lastFrame)) {
+                    std::string file = ScreenshotFileName(shot.file, frame);
+                    if (backend.SaveScreenshot(file)) {
+                        engine::Log::Info("knotwell: screenshot " + file + " at frame " + std::to_string(frame));
+                    } else {
+                        engine::Log::Error("knotwell: could not save the screenshot " + file);
+                        exitCode = 1;
+                    }
+                }
+            }
+            backend.Present();
+            if (lastFrame) quit = true;
+
+            if (!options.headless && !options.fixedDt) {
+                // Vsync paces most displays; this only keeps a runaway loop from burning a core.
+                int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
+                auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
+                if (std::chrono::steady_clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+            }
+        }
+        engine.Clear();
+        engine::Audio::SetDevice(nullptr);
+    }
+    sdl.Shutdown();
+    if (logSink >= 0) engine::Log::RemoveSink(logSink);
+    return exitCode;
+}
+
+}  // namespace app

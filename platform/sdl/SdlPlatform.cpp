@@ -1,0 +1,199 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include "engine/audio/NullAudioDevice.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlEventTranslator.h"
+#include "platform/sdl/SdlFontLibrary.h"
+#include "platform/sdl/SdlLog.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlTextMeasurer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+constexpr const char* kModule = "SdlPlatform";
+}  // namespace
+
+struct SdlPlatform::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool imageReady = false;
+    SdlFontLibrary fonts;
+    std::unique_ptr<SdlTextMeasurer> text;
+    std::unique_ptr<SdlRenderer> backend;
+    std::unique_ptr<SdlAudioDevice> audio;
+    engine::NullAudioDevice silence;
+    std::unique_ptr<SdlServices> services;
+    SdlEventTranslator events;
+
+    engine::PixelSize Drawable() const {
+        int w = 0, h = 0;
+        if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+        return {w, h};
+    }
+    engine::PixelSize Window() const {
+        int w = 0, h = 0;
+        if (window) SDL_GetWindowSize(window, &w, &h);
+        return {w, h};
+    }
+};
+
+SdlPlatform::SdlPlatform() : m_impl(std::make_unique<Impl>()) {}
+
+SdlPlatform::~SdlPlatform() { Shutdown(); }
+
+bool SdlPlatform::Init(const SdlPlatformOptions& options) {
+    if (m_open) return true;
+    m_error.clear();
+    if (options.width <= 0 || options.height <= 0) {
+        m_error = "window size must be positive, got " + std::to_string(options.width) + "x" +
+                  std::to_string(options.height);
+        return false;
+    }
+    // Mesa's shader cache writes into $HOME; tests and CI runs should not.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    if (options.headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // a test may ask for "disk" to hear the mix
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        m_error = std::string("SDL_Init failed: ") + SDL_GetError();
+        return false;
+    }
+    Impl& s = *m_impl;
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!s.window) {
+        m_error = std::string("cannot open the window: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (options.vsync && !options.headless) flags |= SDL_RENDERER_PRESENTVSYNC;
+    s.renderer = SDL_CreateRenderer(s.window, -1, flags);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) {
+        m_error = std::string("cannot create a renderer: ") + SDL_GetError();
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        SDL_Quit();
+        return false;
+    }
+    int imageFlags = IMG_Init(IMG_INIT_PNG);
+    s.imageReady = true;
+    if (!(imageFlags & IMG_INIT_PNG)) LogWarning(kModule, std::string("PNG support missing: ") + IMG_GetError());
+    if (!s.fonts.Init()) LogWarning(kModule, "no fonts: text will not draw");
+
+    std::string install;
+    if (char* base = SDL_GetBasePath()) {
+        install = base;
+        SDL_free(base);
+        while (!install.empty() && install.back() == '/') install.pop_back();
+    }
+    std::string dataError;
+    std::string data = SdlServices::MakeDataFolder(options.dataDir, options.organization, options.application, dataError);
+    if (data.empty()) LogError(kModule, dataError);
+    std::string resources = SdlServices::FindResourcesFolder(options.resourcesDir, install);
+    if (resources.empty()) LogWarning(kModule, "no resources folder found near " + install);
+
+    s.text = std::make_unique<SdlTextMeasurer>(s.fonts);
+    s.backend = std::make_unique<SdlRenderer>(s.renderer, *s.text, s.fonts, resources);
+    Impl* impl = m_impl.get();
+    s.services = std::make_unique<SdlServices>(data, install, resources, [impl] { return impl->Drawable(); },
+                                               options.safeArea);
+    // Text input only flows while an input field asks for it (no IME popping up over the board).
+    SDL_StopTextInput();
+
+    if (options.audio) {
+        s.audio = std::make_unique<SdlAudioDevice>(resources);
+        std::string audioError;
+        if (!s.audio->Open(audioError)) {
+            LogWarning(kModule, "no sound, playing silently: " + audioError);
+            s.audio.reset();
+        }
+    }
+    LogInfo(kModule, "renderer " + s.backend->RendererName() + ", video " + SDL_GetCurrentVideoDriver() + ", " +
+                         std::to_string(s.Drawable().width) + "x" + std::to_string(s.Drawable().height) +
+                         (s.audio ? std::string(", audio ") + SDL_GetCurrentAudioDriver() : std::string(", silent")));
+    m_open = true;
+    return true;
+}
+
+void SdlPlatform::Shutdown() {
+    if (!m_open) return;
+    Impl& s = *m_impl;
+    s.audio.reset();
+    s.backend.reset();  // textures before their renderer
+    s.text.reset();
+    s.services.reset();
+    s.fonts.Shutdown();
+    if (s.imageReady) IMG_Quit();
+    s.imageReady = false;
+    SDL_DestroyRenderer(s.renderer);
+    s.renderer = nullptr;
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    s.events = SdlEventTranslator{};
+    SDL_Quit();
+    m_open = false;
+}
+
+std::vector<engine::PlatformEvent> SdlPlatform::PollEvents() {
+    std::vector<engine::PlatformEvent> out;
+    if (!m_open) return out;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) m_impl->events.Translate(ev, m_impl->Window(), m_impl->Drawable(), out);
+    return out;
+}
+
+namespace {
+[[noreturn]] void NotOpen(const char* what) {
+    throw std::logic_error(std::string("SdlPlatform::") + what + " before a successful Init");
+}
+}  // namespace
+
+engine::RenderBackend& SdlPlatform::Renderer() {
+    if (!m_open) NotOpen("Renderer");
+    return *m_impl->backend;
+}
+
+SdlRenderer& SdlPlatform::SdlRendererBackend() {
+    if (!m_open) NotOpen("SdlRendererBackend");
+    return *m_impl->backend;
+}
+
+engine::TextMeasurer& SdlPlatform::TextMeasurer() {
+    if (!m_open) NotOpen("TextMeasurer");
+    return *m_impl->text;
+}
+
+engine::AudioDevice& SdlPlatform::Audio() {
+    if (m_open && m_impl->audio) return *m_impl->audio;
+    return m_impl->silence;
+}
+
+engine::PlatformServices& SdlPlatform::Services() {
+    if (!m_open) NotOpen("Services");
+    return *m_impl->services;
+}
+
+SdlFontLibrary& SdlPlatform::Fonts() { return m_impl->fonts; }
+
+std::string SdlPlatform::RendererName() const { return m_open ? m_impl->backend->RendererName() : std::string(); }
+
+void SdlPlatform::SetWindowSize(int width, int height) {
+    if (!m_open || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(m_impl->window, width, height);
+}
+
+engine::PixelSize SdlPlatform::WindowSize() const { return m_impl->Window(); }
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+// The game binary, run the way CI and a reviewer run it: headless, a few frames, a screenshot.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunGame(const std::string& args) {
+    // Mesa leaves allocations behind at exit that the leak checker would pin on us.
+    std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 MESA_SHADER_CACHE_DISABLE=true ") +
+                      KNOTWELL_GAME_BINARY + " " + args + " >/dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+fs::path TempDir(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("knotwell_smoke_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(SmokeTest, HeadlessRunWritesANonBlankScreenshot) {
+    fs::path dir = TempDir("shot");
+    fs::path png = dir / "frame_%d.png";
+    int rc = RunGame("--headless --test-scene --fixed-dt 0.016 --frames 6 --screenshot " + png.string() +
+                 " --screenshot-at 3 --screenshot " + (dir / "last.png").string() + " --data-dir " +
+                 (dir / "data").string());
+    ASSERT_EQ(rc, 0);
+    ASSERT_TRUE(fs::exists(dir / "frame_3.png"));
+    ASSERT_TRUE(fs::exists(dir / "last.png"));
+
+    SDL_Surface* loaded = IMG_Load((dir / "last.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->w, 540);
+    EXPECT_EQ(img->h, 960);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < img->h; y += 7) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(img->pixels) + y * img->pitch);
+        for (int x = 0; x < img->w; x += 7) colours.insert(row[x]);
+    }
+    SDL_FreeSurface(img);
+    // A blank or single-colour frame means nothing was drawn.
+    EXPECT_GT(colours.size(), 20u);
+    fs::remove_all(dir);
+}
+
+TEST(SmokeTest, BadFlagsExitWithTwo) {
+    EXPECT_EQ(RunGame("--no-such-flag"), 2);
+    EXPECT_EQ(RunGame("--headless --size 12"), 2);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "SdlTestSupport.h"
+
+#include "platform/sdl/SdlTextureCache.h"
+
+#include <SDL.h>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+TEST(SdlTextureCache, QuantizedSizesAreNeverSmallerAndAtMostAnEighthLarger) {
+    int previous = 0;
+    for (int size = 1; size <= 3000; ++size) {
+        int q = SdlTextureCache::QuantizeSize(size);
+        ASSERT_GE(q, size);
+        ASSERT_LE(q, size + size / 8 + 1) << size;
+        ASSERT_GE(q, previous) << "bigger sizes never get a smaller raster";
+        previous = q;
+    }
+    EXPECT_EQ(SdlTextureCache::QuantizeSize(100000), 4096) << "rasters are capped";
+    EXPECT_EQ(SdlTextureCache::QuantizeSize(0), 1);
+}
+
+class SdlTextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        m_window = SDL_CreateWindow("cache", 0, 0, 64, 64, 0);
+        ASSERT_NE(m_window, nullptr) << SDL_GetError();
+        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        ASSERT_NE(m_renderer, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        if (m_window) SDL_DestroyWindow(m_window);
+        SDL_Quit();
+    }
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+};
+
+TEST_F(SdlTextureCacheTest, SvgRastersAreSharedBetweenNearbySizesAndDroppedWhenUnused) {
+    SdlTextureCache cache(m_renderer, SDL_TEST_FIXTURES);
+    SDL_Texture* a = cache.Get({"two_tone", 100, 100}, 1);  // no extension: the .svg is found
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.Get({"two_tone.svg", 101, 101}, 1), a) << "a pulse of one pixel does not rasterize again";
+    SDL_Texture* big = cache.Get({"two_tone", 200, 200}, 1);
+    ASSERT_NE(big, nullptr);
+    EXPECT_NE(big, a);
+    int w = 0, h = 0;
+    SDL_QueryTexture(big, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, SdlTextureCache::QuantizeSize(200)) << "rasterized at the drawn size, not the file's 64 px";
+    EXPECT_EQ(h, SdlTextureCache::QuantizeSize(200));
+    EXPECT_EQ(cache.Size(), 2u);
+
+    cache.Get({"two_tone", 200, 200}, 500);
+    cache.Trim(1000);
+    EXPECT_EQ(cache.Size(), 1u) << "the 100 px raster was unused for 999 frames";
+    EXPECT_EQ(cache.Get({"two_tone", 200, 200}, 1000), big);
+}
+
+TEST_F(SdlTextureCacheTest, MissingOrBrokenPicturesGiveNullEveryTime) {
+    std::filesystem::path dir = testing::ScratchDir("texture_cache");
+    {
+        std::ofstream bad(dir / "broken.svg");
+        bad << "<svg this is not";
+        std::ofstream notPng(dir / "fake.png");
+        notPng << "plain text";
+    }
+    SdlTextureCache cache(m_renderer, dir.string());
+    EXPECT_EQ(cache.Get({"nothing/here", 10, 10}, 1), nullptr);
+    EXPECT_EQ(cache.Get({"fake.png", 10, 10}, 1), nullptr);
+    EXPECT_EQ(cache.Get({"fake.png", 10, 10}, 2), nullptr);
+    EXPECT_EQ(cache.Get({"broken.svg", 10, 10}, 1), nullptr);
+    EXPECT_EQ(cache.Get({"", 10, 10}, 1), nullptr);
+    EXPECT_EQ(cache.ResolvePath("nothing/here"), "");
+    std::string absolute = std::string(SDL_TEST_FIXTURES) + "/two_tone.svg";
+    EXPECT_EQ(cache.ResolvePath(absolute), absolute);
+}
+
+}  // namespace
+}  // namespace platform
