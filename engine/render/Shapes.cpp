@@ -178,7 +178,9 @@ void Shapes::Polyline(ScreenMesh& mesh, const std::vector<Vector2>& input, float
 
     std::vector<Vector2> normals(static_cast<size_t>(segs));
     for (int i = 0; i < segs; ++i) {
-        Vector2 d = glm::normalize(pts[static_cast<size_t>((i + 1) % n)] - pts[static_cast<size_t>(i)]);
+        int next = i + 1 == n ? 0 : i + 1;
+        Vector2 d = pts[static_cast<size_t>(next)] - pts[static_cast<size_t>(i)];
+        d *= 1.f / std::sqrt(d.x * d.x + d.y * d.y);
         normals[static_cast<size_t>(i)] = {-d.y, d.x};
     }
     float half = width * 0.5f;
@@ -191,17 +193,22 @@ void Shapes::Polyline(ScreenMesh& mesh, const std::vector<Vector2>& input, float
     const float alphas[4] = {0.f, alpha, alpha, 0.f};
     const float miterLimit = 4.f;
 
+    // Written in place: bands are the bulk of a frame's geometry, so no per-vertex push_back here.
     uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
+    mesh.vertices.resize(mesh.vertices.size() + static_cast<size_t>(n) * 4);
+    Vertex* out = mesh.vertices.data() + base;
+    Color shades[4];
+    for (int k = 0; k < 4; ++k) shades[k] = WithAlpha(color, alphas[k]);
     for (int i = 0; i < n; ++i) {
         Vector2 miter;
         float scale = 1.f;
         Vector2 p = pts[static_cast<size_t>(i)];
         bool hasPrev = closed || i > 0, hasNext = closed || i < n - 1;
-        Vector2 nPrev = normals[static_cast<size_t>(hasPrev ? (i - 1 + segs) % segs : 0)];
-        Vector2 nNext = normals[static_cast<size_t>(hasNext ? i % segs : segs - 1)];
+        Vector2 nPrev = normals[static_cast<size_t>(hasPrev ? (i == 0 ? segs - 1 : i - 1) : 0)];
+        Vector2 nNext = normals[static_cast<size_t>(hasNext ? (i < segs ? i : i - segs) : segs - 1)];
         if (hasPrev && hasNext) {
             Vector2 sum = nPrev + nNext;
-            float len = glm::length(sum);
+            float len = std::sqrt(sum.x * sum.x + sum.y * sum.y);
             miter = len > 1e-4f ? sum / len : nNext;
             float d = glm::dot(miter, nNext);
             scale = d > 1.f / miterLimit ? 1.f / d : miterLimit;
@@ -211,13 +218,26 @@ void Shapes::Polyline(ScreenMesh& mesh, const std::vector<Vector2>& input, float
             Vector2 along{miter.y, -miter.x};  // direction of travel
             p += (i == 0 ? along : -along) * kHalfFeather;
         }
-        for (int k = 0; k < 4; ++k) AddVertex(mesh, p + miter * (offsets[k] * scale), WithAlpha(color, alphas[k]));
+        for (int k = 0; k < 4; ++k) {
+            Vertex& v = out[i * 4 + k];
+            v.position = p + miter * (offsets[k] * scale);
+            v.color = shades[k];
+            v.uv = {0.f, 0.f};
+        }
     }
+    size_t firstIndex = mesh.indices.size();
+    mesh.indices.resize(firstIndex + static_cast<size_t>(segs) * 18);
+    uint32_t* idx = mesh.indices.data() + firstIndex;
     for (int i = 0; i < segs; ++i) {
-        uint32_t a = base + static_cast<uint32_t>(i * 4), b = base + static_cast<uint32_t>(((i + 1) % n) * 4);
+        int next = i + 1 == n ? 0 : i + 1;
+        uint32_t a = base + static_cast<uint32_t>(i * 4), b = base + static_cast<uint32_t>(next * 4);
         for (uint32_t k = 0; k < 3; ++k) {
-            AddTriangle(mesh, a + k, b + k, b + k + 1);
-            AddTriangle(mesh, a + k, b + k + 1, a + k + 1);
+            *idx++ = a + k;
+            *idx++ = b + k;
+            *idx++ = b + k + 1;
+            *idx++ = a + k;
+            *idx++ = b + k + 1;
+            *idx++ = a + k + 1;
         }
     }
     if (!closed) {

@@ -1,0 +1,40 @@
+// Building the world's draw list: 40 ring bands of 200 points each, seen by one camera.
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/LineRenderer.h"
+#include "engine/graphics/RenderSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+void BM_DrawListFortyBands(benchmark::State& state) {
+    engine::Engine engine;
+    engine::Screen::SetSize(1080, 1920);
+    auto& camGo = engine::GameObject::Create("Camera");
+    camGo.transform().SetPosition({0, 0, -10});
+    camGo.AddComponent<engine::Camera>().SetOrthographicSize(5.f);
+    for (int b = 0; b < 40; ++b) {
+        auto& line = engine::GameObject::Create("Band").AddComponent<engine::LineRenderer>();
+        line.loop = true;
+        line.width = 0.22f;
+        std::vector<engine::Vector3> points;
+        for (int i = 0; i < 200; ++i) {
+            float a = 6.2831853f * static_cast<float>(i) / 200.f;
+            points.push_back({std::cos(a) * (1.f + 0.05f * b) + 0.1f * b - 2.f, std::sin(a) * 1.5f, -0.1f * (b % 4)});
+        }
+        line.SetPositions(std::move(points));
+    }
+    auto& render = engine.System<engine::RenderSystem>();
+    for (auto _ : state) {
+        render.Build();
+        render.drawList().Sort();
+        benchmark::DoNotOptimize(render.drawList().Size());
+    }
+}
+BENCHMARK(BM_DrawListFortyBands)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
