@@ -1,0 +1,255 @@
+#include "persistence/DataManager.h"
+
+#include "engine/resources/Resources.h"
+#include "persistence/SaveFile.h"
+
+#include <system_error>
+
+namespace {
+
+// Wait steps are frame times summed up; a period that is short of 0.5 s only by rounding counts as done.
+constexpr double kWaitEpsilon = 1e-6;
+
+}  // namespace
+
+std::string DataManager::ProgressFileName(int gameAreaId) { return "game_" + std::to_string(gameAreaId) + ".dat"; }
+
+std::string DataManager::GamePropsFileName(int gameId) { return "gameprops_" + std::to_string(gameId) + ".dat"; }
+
+DataManager& DataManager::Instance() {
+    static DataManager manager;
+    return manager;
+}
+
+DataManager::DataManager(std::filesystem::path dataFolder, std::filesystem::path levelFolder)
+    : m_levelFolder(std::move(levelFolder)) {
+    SetDataFolder(std::move(dataFolder));
+}
+
+void DataManager::SetDataFolder(std::filesystem::path folder) {
+    m_dataFolder = std::move(folder);
+    if (m_dataFolder.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(m_dataFolder, ec);
+    if (ec) DebugLog::LogError("cannot create the save folder " + m_dataFolder.string() + ": " + ec.message(), LogModule);
+}
+
+std::filesystem::path DataManager::LevelFolder() const {
+    if (!m_levelFolder.empty()) return m_levelFolder;
+    return std::filesystem::path(engine::Resources::Root()) / "TextFile";
+}
+
+std::filesystem::path DataManager::SavedPath(std::string_view filename) const { return m_dataFolder / filename; }
+
+std::filesystem::path DataManager::SavedLevelPath(std::string_view filename) const { return LevelFolder() / filename; }
+
+std::filesystem::path DataManager::LevelFilePath(std::string_view filename) const {
+    std::filesystem::path path = SavedLevelPath(filename);
+    path += LevelFileExtension;
+    return path;
+}
+
+void DataManager::Init() {
+    if (m_inited) return;
+    GetProfile();
+    GetCalendar();
+    m_inited = true;
+}
+
+bool DataManager::WriteEncoded(const std::filesystem::path& path, std::string_view filename,
+                               const nrbf::WriteResult& encoded) {
+    if (!encoded) {
+        DebugLog::LogError("error saving " + std::string(filename) + ": " + encoded.ErrorMessage(), LogModule);
+        return false;
+    }
+    const std::string error = SaveFile::WriteAtomic(path, encoded.Value());
+    if (!error.empty()) {
+        DebugLog::LogError("error saving " + std::string(filename) + ": " + error, LogModule);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> DataManager::ReadSaveFile(std::string_view filename) {
+    SaveFile::ReadResult file = SaveFile::Read(SavedPath(filename));
+    if (!file.exists) return std::nullopt;
+    if (!file.error.empty()) {
+        DebugLog::LogError("error loading " + std::string(filename) + ": " + file.error, LogModule);
+        return std::nullopt;
+    }
+    return std::move(file.bytes);
+}
+
+bool DataManager::DeleteObject(std::string_view filename) {
+    std::error_code ec;
+    std::filesystem::remove(SavedPath(filename), ec);
+    if (ec) {
+        DebugLog::LogError("error deleting " + std::string(filename) + ": " + ec.message(), LogModule);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> DataManager::LoadLevelBytes(std::string_view filename) {
+    return engine::Resources::LoadBytes(std::string(LevelResourceFolder) + std::string(filename));
+}
+
+bool DataManager::isExistFile(std::string_view filename) const {
+    std::error_code ec;
+    return std::filesystem::exists(LevelFilePath(filename), ec);
+}
+
+bool DataManager::ModifyLevelObjectName(std::string_view oldName, std::string_view newName) {
+    const std::filesystem::path from = LevelFilePath(oldName);
+    const std::filesystem::path to = LevelFilePath(newName);
+    std::error_code ec;
+    if (!std::filesystem::exists(from, ec)) {
+        DebugLog::LogError("error renaming " + std::string(oldName) + ": no such level file", LogModule);
+        return false;
+    }
+    if (from == to) return true;
+    std::filesystem::remove(to, ec);
+    std::filesystem::rename(from, to, ec);
+    if (ec) {
+        DebugLog::LogError("error renaming " + std::string(oldName) + " to " + std::string(newName) + ": " + ec.message(),
+                           LogModule);
+        return false;
+    }
+    return true;
+}
+
+void DataManager::WarnIfOutOfRange(int id, int max, std::string_view what) {
+    // Served anyway, so nothing is lost; but DeleteAll only knows the ids in range.
+    if (id < 0 || id >= max) {
+        DebugLog::LogWarning(std::string(what) + " " + std::to_string(id) + " is outside 0.." + std::to_string(max - 1),
+                             LogModule);
+    }
+}
+
+GameProgress& DataManager::GetProgress(int gameAreaId) {
+    if (auto it = m_gameRecords.find(gameAreaId); it != m_gameRecords.end()) return *it->second;
+    WarnIfOutOfRange(gameAreaId, GameProgressId::MAX, "progress id");
+    std::shared_ptr<GameProgress> slot;
+    GetData(slot, ProgressFileName(gameAreaId));
+    m_gameRecords.emplace(gameAreaId, slot);
+    return *slot;
+}
+
+void DataManager::SaveProgress(int gameAreaId, const GameProgress& progress) {
+    SaveData(m_gameRecords[gameAreaId], ProgressFileName(gameAreaId), progress);
+}
+
+void DataManager::SaveProgress(int gameAreaId, int level, int star) {
+    if (level - 1 < 0) return;
+    GameProgress& progress = GetProgress(gameAreaId);
+    const auto index = static_cast<size_t>(level - 1);
+    if (index < progress.stars.size()) {
+        progress.stars[index] = star;
+    } else {
+        // One element more, whatever the level: the list never has gaps.
+        progress.stars.push_back(star);
+        if (gameAreaId == m_mainProgressId) {
+            PlayerProfile& profile = GetProfile();
+            profile.level = static_cast<int32_t>(progress.stars.size()) + 1;
+            SaveProfile(profile);
+        }
+    }
+    SaveProgress(gameAreaId, progress);
+}
+
+GamePropsMap& DataManager::GetGameProps(int gameId) {
+    if (auto it = m_gameProps.find(gameId); it != m_gameProps.end()) return *it->second;
+    WarnIfOutOfRange(gameId, GameId::MAX, "game id");
+    std::shared_ptr<GamePropsMap> slot;
+    GetData(slot, GamePropsFileName(gameId));
+    m_gameProps.emplace(gameId, slot);
+    return *slot;
+}
+
+void DataManager::SaveGameProps(int gameId, const GamePropsMap& items) {
+    SaveData(m_gameProps[gameId], GamePropsFileName(gameId), items);
+}
+
+void DataManager::ClearAccountInfo() { ClearSlot(m_accountInfo, STR_ACCOUNTINFO_DAT); }
+void DataManager::ClearGroupInfo() { ClearSlot(m_groupInfo, STR_GROUPINFO_DAT); }
+void DataManager::ClearTeamChatCache() { ClearSlot(m_teamChatCache, STR_TEAMCHAT_CACHE_DAT); }
+void DataManager::ClearBlackList() { ClearSlot(m_blackList, STR_BLACKLIST_DAT); }
+void DataManager::ClearPlayerRankCache() { ClearSlot(m_playerRankCache, STR_PLAERRANK_DAT); }
+void DataManager::ClearTeamRankCache() { ClearSlot(m_teamRankCache, STR_TEAMRANK_DAT); }
+void DataManager::ClearStarMatchCache() { ClearSlot(m_starMatchCache, STR_STARMATCH_DAT); }
+
+void DataManager::DirtyTeamChatCache() {
+    if (m_teamChatCache) Enqueue(STR_TEAMCHAT_CACHE_DAT, m_teamChatCache);
+}
+
+void DataManager::SaveNpcStatus(const NpcStatus& status) {
+    if (!m_dictNpcStatus) m_dictNpcStatus = std::make_shared<NpcStatusMap>();
+    m_dictNpcStatus->insert_or_assign(status.id, status);
+    Enqueue(STR_NPCSTATUS_DAT, m_dictNpcStatus);
+}
+
+void DataManager::UpdateMyNameInCache(std::string_view myId, std::string_view newName) {
+    if (m_teamChatCache && m_teamChatCache->list) {
+        for (const auto& record : *m_teamChatCache->list) {
+            if (record && record->senderId == myId) record->username = std::string(newName);
+        }
+        SaveTeamChatCache(*m_teamChatCache);
+    }
+    if (!m_playerRankCache || !m_playerRankCache->dataList || !m_playerRankCache->dataList->list) return;
+    for (RankRecord& row : *m_playerRankCache->dataList->list) {
+        if (row.userId == myId) row.name = std::string(newName);
+    }
+    if (m_playerRankCache->selfData && m_playerRankCache->selfData->userId == myId) {
+        m_playerRankCache->selfData->name = std::string(newName);
+    }
+    SavePlayerRankCache(*m_playerRankCache);
+}
+
+void DataManager::DeleteAll() {
+    for (std::string_view name :
+         {STR_PROFILE_DAT, STR_ACCOUNTINFO_DAT, STR_GROUPINFO_DAT, STR_TEAMCHAT_CACHE_DAT, STR_BLACKLIST_DAT,
+          STR_LIFEBANK_DAT, STR_CALENDAR_DAT, STR_NPCSTATUS_DAT, STR_DISCOVERY_ELEMENT_DAT, STR_DISCOVERY_PATTERN_DAT,
+          STR_MINE_SNAPSHOT_DAT, STR_SUDOKU_SNAPSHOT_DAT, STR_GOMOKU_SNAPSHOT_DAT, STR_TIMER_DAT, STR_PROPTIMER_DAT}) {
+        DeleteObject(name);
+    }
+    for (int id = 0; id < GameProgressId::MAX; ++id) DeleteObject(ProgressFileName(id));
+    for (int id = 0; id < GameId::MAX; ++id) DeleteObject(GamePropsFileName(id));
+}
+
+void DataManager::Tick(float deltaTime) {
+    if (!m_flushing) {
+        m_waitLeft -= static_cast<double>(deltaTime);
+        if (m_waitLeft > kWaitEpsilon) return;
+        for (const auto& entry : m_saveOueue) m_workQueue.push_back(entry.first);
+        m_flushing = true;
+    }
+    while (!m_workQueue.empty()) {
+        const std::string name = std::move(m_workQueue.front());
+        m_workQueue.pop_front();
+        auto it = m_saveOueue.find(name);
+        if (it == m_saveOueue.end()) continue;  // written by FlushAll meanwhile
+        std::function<bool()> write = std::move(it->second);
+        m_saveOueue.erase(it);
+        write();
+        return;  // one file per frame
+    }
+    // The snapshot is done: the next period starts with this frame.
+    m_flushing = false;
+    m_waitLeft = SaveInterval;
+}
+
+bool DataManager::FlushAll() {
+    bool ok = true;
+    // Taken out first: a write never queues, but the map must not change under the loop regardless.
+    auto queued = std::move(m_saveOueue);
+    m_saveOueue.clear();
+    for (auto& entry : queued) ok = entry.second() && ok;
+    return ok;
+}
+
+std::vector<std::string> DataManager::QueuedFiles() const {
+    std::vector<std::string> names;
+    names.reserve(m_saveOueue.size());
+    for (const auto& entry : m_saveOueue) names.push_back(entry.first);
+    return names;
+}

@@ -1,0 +1,9 @@
+#include "persistence/RankRecordList.h"
+
+void RankRecordList::Clear() {
+    if (list) {
+        list->clear();
+    } else {
+        list.emplace();
+    }
+}

@@ -1,0 +1,79 @@
+// A game killed while it writes its profile must find a whole profile at the next start: a child
+// process saves the profile in a loop and is killed at random moments; after each kill the file must
+// read back as one complete profile that the child wrote.
+#include "persistence/DataManager.h"
+#include "tests/persistence/PersistenceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace persistence_test {
+namespace {
+
+// Each save changes the length of the file too, so a torn write could not pass as a whole one.
+std::string NameFor(int serial) { return "City_" + std::string(static_cast<size_t>(serial % 97), 'x') + std::to_string(serial); }
+
+[[noreturn]] void SaveForever(const std::filesystem::path& folder) {
+    DebugLog::SetEchoToStderr(false);
+    DataManager dm(folder);
+    PlayerProfile& p = dm.GetProfile();
+    for (;;) {
+        ++p.coins;
+        p.level = p.coins;
+        p.playerName = NameFor(p.coins);
+        dm.SaveProfile(p);
+        dm.FlushAll();
+    }
+}
+
+TEST(CrashSafety, AKilledSaveLeavesAWholeProfile) {
+    TempFolder folder;
+    {
+        DataManager dm(folder.Path());
+        PlayerProfile& p = dm.GetProfile();
+        p.coins = 0;
+        p.level = 0;
+        p.playerName = NameFor(0);
+        dm.SaveProfile(p);
+        ASSERT_TRUE(dm.FlushAll());
+    }
+
+    std::mt19937 random(20270101);
+    std::uniform_int_distribution<int> delayMicros(0, 10000);
+    int lastCoins = 0;
+    int advanced = 0;
+    for (int round = 0; round < 200; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0) << "fork failed";
+        if (child == 0) SaveForever(folder.Path());
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended by itself in round " << round;
+
+        const auto bytes = ReadBytes(folder / "profile.dat");
+        const nrbf::Result<PlayerProfile> saved = nrbf::ReadRecord<PlayerProfile>(bytes);
+        ASSERT_TRUE(saved) << "round " << round << ": " << saved.ErrorMessage();
+        const PlayerProfile& p = saved.Value();
+        ASSERT_EQ(p.level, p.coins) << "round " << round;
+        ASSERT_EQ(p.playerName, NameFor(p.coins)) << "round " << round;
+        ASSERT_GE(p.coins, lastCoins) << "round " << round << ": an older profile came back";
+        advanced += p.coins > lastCoins ? 1 : 0;
+        lastCoins = p.coins;
+    }
+    // The kills must have met a saver that was writing, or the test proves nothing.
+    EXPECT_GT(advanced, 20);
+    // A leftover temporary file is harmless: the next save truncates it.
+    DataManager dm(folder.Path());
+    EXPECT_EQ(dm.GetProfile().coins, lastCoins);
+}
+
+}  // namespace
+}  // namespace persistence_test
