@@ -13,6 +13,8 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/resources/Resources.h"
+#include "persistence/DataManager.h"
+#include "persistence/PrefStore.h"
 #include "engine/resources/SceneFiles.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -29,6 +31,10 @@ namespace app {
 namespace {
 
 void FeedPlatformEvent(const engine::PlatformEvent& e, bool& quit) {
+    if (e.type == engine::PlatformEventType::AppPause || e.type == engine::PlatformEventType::Quit) {
+        // The process may not come back from the background: nothing queued may stay in memory.
+        DataManager::Instance().FlushAll();
+    }
     using engine::Input;
     using T = engine::PlatformEventType;
     switch (e.type) {
@@ -99,6 +105,9 @@ int RunGame(const Options& options) {
         engine::Audio::SetDevice(&sdl.Audio());
         engine::Resources::SetRoot(sdl.Services().ResourcesFolder());
         engine::SceneFiles::Install();
+        const std::string dataFolder = sdl.Services().DataFolder();
+        DataManager::Instance().SetDataFolder(dataFolder);
+        PrefStore::Instance().Open(dataFolder);
         RegisterComponents();
         engine::PixelSize screen = sdl.Renderer().ScreenSize();
         engine::Screen::SetSize(screen.width, screen.height);
@@ -133,6 +142,8 @@ int RunGame(const Options& options) {
             last = now;
             runTime += dt;
             engine.Tick(dt);
+            // Unscaled, so a paused game still writes its saves.
+            DataManager::Instance().Tick(engine::Time::unscaledDeltaTime());
 
             DrawFrame(context, render);
             auto& backend = sdl.Renderer();
@@ -158,6 +169,7 @@ int RunGame(const Options& options) {
                 if (std::chrono::steady_clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
             }
         }
+        DataManager::Instance().FlushAll();
         engine.Clear();
         engine::Audio::SetDevice(nullptr);
     }

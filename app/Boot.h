@@ -1,0 +1,17 @@
+// The three scenes the game boots through: the boot scene (UIConst::BootSceneName) fixes the save ids
+// and hands over to the loading scene, which brings the managers up behind the loading page and then
+// loads the main scene, where levels are played.
+#pragma once
+
+namespace app {
+
+// Registers the shell's components and the boot, loading and main scene builders. Load
+// UIConst::BootSceneName to start.
+void RegisterBootScenes();
+
+// The platform glue's notices: the window was hidden or shown (app pause and resume), and the
+// application is quitting (from then on no manager is made).
+void NotifyGameShown(bool shown);
+void NotifyQuit();
+
+}  // namespace app
