@@ -38,6 +38,7 @@ void Component::SyncActivation() {
         OnEnable();
         if (!m_started) Engine::Current().QueueStart(*this);
     } else {
+        ++m_deactivations;
         OnDisable();
     }
 }

@@ -4,6 +4,8 @@
 
 #include "engine/core/Object.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class GameObject;
@@ -46,6 +48,8 @@ public:
     virtual const char* TypeName() const { return ""; }
 
     bool HasStarted() const { return m_started; }
+    // How many times OnDisable has run: coroutines started before a disable end with it.
+    uint32_t DeactivationCount() const { return m_deactivations; }
 
 private:
     friend class GameObject;
@@ -59,6 +63,7 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_live = false;       // OnEnable has run and OnDisable has not yet
+    uint32_t m_deactivations = 0;
     int m_engineSlot = -1;     // index in the engine's update list
 };
 

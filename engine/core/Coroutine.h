@@ -149,6 +149,7 @@ struct WaitState {
 struct CoroutineTask {
     uint64_t id = 0;
     ObjectId owner;
+    uint32_t ownerDeactivations = 0;  // the owner's count when it started: any OnDisable since ends us
     Coroutine root;
     std::coroutine_handle<> leaf;  // the frame that is suspended and will be resumed
     WaitState wait;

@@ -44,6 +44,7 @@ CoroutineHandle CoroutineScheduler::Start(Component& owner, Coroutine coroutine)
     CoroutineTask& task = *owned;
     task.id = m_nextId++;
     task.owner = owner.GetInstanceID();
+    task.ownerDeactivations = owner.DeactivationCount();
     task.root = std::move(coroutine);
     task.leaf = task.root.m_handle;
     task.root.m_handle.promise().task = &task;
@@ -119,6 +120,8 @@ void CoroutineScheduler::Pass(Phase phase) {
 bool CoroutineScheduler::OwnersAlive(const CoroutineTask& task) const {
     auto* owner = static_cast<Component*>(ObjectRegistry::Resolve(task.owner));
     if (!owner || !owner->isActiveAndEnabled()) return false;
+    // Disabled and enabled again between two passes still ends it, as the disable alone would have.
+    if (owner->DeactivationCount() != task.ownerDeactivations) return false;
     // A nested coroutine of another object must not run once that object is gone.
     for (Coroutine::Handle h = task.root.m_handle; h; h = h.promise().child) {
         const ObjectId frameOwner = h.promise().owner;

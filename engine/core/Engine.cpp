@@ -223,6 +223,7 @@ void Engine::DestroyComponentNow(Component& c) {
     c.m_destroyPending = true;
     if (c.m_live) {
         c.m_live = false;
+        ++c.m_deactivations;
         c.OnDisable();
     }
     if (!ObjectRegistry::Resolve(id)) return;
@@ -256,6 +257,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
         auto* c = static_cast<Component*>(ObjectRegistry::Resolve(id));
         if (c && c->m_live) {
             c->m_live = false;
+            ++c->m_deactivations;
             c->OnDisable();
         }
     }

@@ -214,6 +214,14 @@ TEST_F(CoroutineTest, OwnerLeavingEndsItsCoroutinesWithoutResuming) {
         {"deactivate the parent", [](Runner&, GameObject& parent) { parent.SetActive(false); }},
         {"disable", [](Runner& r, GameObject&) { r.SetEnabled(false); }},
         {"destroy the parent", [](Runner&, GameObject& parent) { Destroy(parent); }},
+        {"disable and enable again at once", [](Runner& r, GameObject&) {
+             r.SetEnabled(false);
+             r.SetEnabled(true);
+         }},
+        {"deactivate and activate again at once", [](Runner& r, GameObject&) {
+             r.gameObject().SetActive(false);
+             r.gameObject().SetActive(true);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
