@@ -1,6 +1,7 @@
 #include "config/GameRes.h"
 
 #include "config/AssetBundleMgr.h"
+#include "config/LocManager.h"
 #include "engine/resources/Resources.h"
 #include "shell/DebugLog.h"
 
@@ -21,6 +22,7 @@ GameRes& GameRes::Instance() {
 
 void GameRes::Init() {
     if (isInited) return;
+    LocManager::Instance().Initlize();
     isInited = true;
 }
 

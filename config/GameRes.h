@@ -29,8 +29,7 @@ public:
 
     static GameRes& Instance();
 
-    // Once per process: the boot's table step. The localization tables load here too once the
-    // localization manager exists.
+    // Once per process: the boot's table step, which loads the localization tables.
     static void Init();
     static bool isInited;
 

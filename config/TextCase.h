@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Upper case for the game's texts without a locale: Latin (with the Latin-1, Extended-A and Extended
+// Additional letters), Greek and Cyrillic are mapped; scripts without case (Han, Kana, Hangul,
+// Devanagari) and everything else pass through as written. "ß" becomes "SS", as German capitals
+// write it.
+//
+// Markup survives: rich-text tags (<b>, <i>, <color=...> and their closing tags) and backslash escapes
+// ("\n" in a table text stands for a line break) are copied unchanged. Bytes that are not valid UTF-8
+// are copied too, so a bad table text still shows as it was written.
+namespace TextCase {
+
+std::string ToUpper(std::string_view utf8);
+
+// The upper-case form of one code point; the code point itself when it has none or needs more than
+// one (ß). Exposed for the tests that compare it with the C library's table.
+char32_t UpperOf(char32_t cp);
+
+} // namespace TextCase
