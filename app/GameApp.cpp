@@ -12,6 +12,7 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/EventSystem.h"
+#include "config/LocManager.h"
 #include "engine/resources/Resources.h"
 #include "persistence/DataManager.h"
 #include "persistence/PrefStore.h"
@@ -108,6 +109,7 @@ int RunGame(const Options& options) {
         const std::string dataFolder = sdl.Services().DataFolder();
         DataManager::Instance().SetDataFolder(dataFolder);
         PrefStore::Instance().Open(dataFolder);
+        LocManager::SetLocaleSource([&sdl] { return sdl.Services().PreferredLocales(); });
         RegisterComponents();
         engine::PixelSize screen = sdl.Renderer().ScreenSize();
         engine::Screen::SetSize(screen.width, screen.height);

@@ -2,12 +2,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/graphics/RenderSystem.h"
+#include "config/RegisterConfigComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace app {
 
-void RegisterComponents() { engine::RegisterUiComponents(); }
+void RegisterComponents() {
+    engine::RegisterUiComponents();
+    RegisterConfigComponents();
+}
 
 bool BuildStartScene(SceneContext& context) {
     // The boot scene does not exist yet; the test scene is what the game opens with for now.
