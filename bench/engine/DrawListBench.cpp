@@ -11,7 +11,9 @@
 
 namespace {
 
+// state.range(0) = 1: every band moves every frame (the worst case: all outlines rebuilt).
 void BM_DrawListFortyBands(benchmark::State& state) {
+    const bool moving = state.range(0) != 0;
     engine::Engine engine;
     engine::Screen::SetSize(1080, 1920);
     auto& camGo = engine::GameObject::Create("Camera");
@@ -29,12 +31,18 @@ void BM_DrawListFortyBands(benchmark::State& state) {
         line.SetPositions(std::move(points));
     }
     auto& render = engine.System<engine::RenderSystem>();
+    auto lines = engine::FindObjectsOfType<engine::LineRenderer>();
+    float wobble = 0.f;
     for (auto _ : state) {
+        if (moving) {
+            wobble += 0.001f;
+            for (auto* l : lines) l->positions[0].x += wobble;
+        }
         render.Build();
         render.drawList().Sort();
         benchmark::DoNotOptimize(render.drawList().Size());
     }
 }
-BENCHMARK(BM_DrawListFortyBands)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListFortyBands)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,6 +20,18 @@ public:
 
     void Emit(const RenderView& view, DrawList& list) override;
     const char* TypeName() const override { return "LineRenderer"; }
+
+private:
+    // Bands rarely change between frames: the outline is rebuilt only when its inputs do.
+    struct Cache {
+        std::vector<Vector3> positions;
+        Matrix4 toScreen{0.f};
+        float pixelWidth = -1.f;
+        Color color;
+        bool loop = false;
+        ScreenMesh mesh;
+    };
+    Cache m_cache;
 };
 
 }  // namespace engine
