@@ -1,0 +1,118 @@
+// A scroll view: the content rectangle moves inside the viewport when dragged or wheeled. Elastic edges
+// let the content be pulled past its ends and spring back; with inertia it keeps gliding after release
+// and slows down by decelerationRate per second. The content is a child of the viewport; its rectangle
+// (usually sized by a content size fitter over a layout group) is what can scroll. Buttons inside keep
+// working: a press that turns into a drag goes to the scroll view, and the button lets go without a click.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/input/ListenerList.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class ScrollRect : public Component,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
+public:
+    enum class MovementType { Unrestricted, Elastic, Clamped };
+
+    // The normalized position after every change.
+    ListenerList<Vector2> onValueChanged;
+
+    RectTransform* content() const { return m_content.Get(); }
+    void SetContent(RectTransform* rt) { m_content = rt; }
+    // This object's rectangle unless set.
+    RectTransform* viewport() const;
+    void SetViewport(RectTransform* rt) { m_viewport = rt; }
+    bool horizontal() const { return m_horizontal; }
+    void SetHorizontal(bool v) { m_horizontal = v; }
+    bool vertical() const { return m_vertical; }
+    void SetVertical(bool v) { m_vertical = v; }
+    MovementType movementType() const { return m_movementType; }
+    void SetMovementType(MovementType t) { m_movementType = t; }
+    // Seconds the spring takes to bring pulled content back.
+    float elasticity() const { return m_elasticity; }
+    void SetElasticity(float v) { m_elasticity = v > 0.f ? v : 0.f; }
+    bool inertia() const { return m_inertia; }
+    void SetInertia(bool v) { m_inertia = v; }
+    // The share of the glide speed left after one second.
+    float decelerationRate() const { return m_decelerationRate; }
+    void SetDecelerationRate(float v) { m_decelerationRate = Clamp01(v); }
+    // Content units per wheel step.
+    float scrollSensitivity() const { return m_scrollSensitivity; }
+    void SetScrollSensitivity(float v) { m_scrollSensitivity = v; }
+
+    // Content units per second.
+    Vector2 velocity() const { return m_velocity; }
+    void SetVelocity(Vector2 v) { m_velocity = v; }
+    void StopMovement() { m_velocity = {0.f, 0.f}; }
+    bool dragging() const { return m_dragging; }
+
+    // 0 shows the left or bottom end of the content, 1 the right or top end.
+    Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    void SetNormalizedPosition(Vector2 v);
+    float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
+    void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }
+    float verticalNormalizedPosition() const { return NormalizedPosition(1); }
+    void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(v, 1); }
+
+    void OnInitializePotentialDrag(PointerEventData& e) override;
+    void OnBeginDrag(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnEndDrag(PointerEventData& e) override;
+    void OnScroll(PointerEventData& e, Vector2 scrollDelta) override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    const char* TypeName() const override { return "ScrollRect"; }
+
+    // How far a finger pulling `overStretching` past the edge moves the content: less and less the
+    // further it pulls, never more than the view's size.
+    static float RubberDelta(float overStretching, float viewSize);
+    // A critically damped spring step towards `target` (the value and speed after `dt`).
+    static float SmoothDamp(float current, float target, float& speed, float smoothTime, float dt);
+
+private:
+    struct Bounds {
+        Vector2 min{0.f}, max{0.f};
+        Vector2 size() const { return max - min; }
+        friend bool operator==(const Bounds&, const Bounds&) = default;
+    };
+    void UpdateBounds();
+    Bounds ContentBoundsInView() const;
+    Vector2 CalculateOffset(Vector2 delta) const;
+    void SetContentAnchoredPosition(Vector2 position);
+    float NormalizedPosition(int axis) const;
+    void SetNormalizedPosition(float value, int axis);
+    bool PointerInView(const PointerEventData& e, Vector2& local) const;
+
+    Ref<RectTransform> m_content;
+    Ref<RectTransform> m_viewport;
+    bool m_horizontal = true;
+    bool m_vertical = true;
+    MovementType m_movementType = MovementType::Elastic;
+    float m_elasticity = 0.1f;
+    bool m_inertia = true;
+    float m_decelerationRate = 0.135f;
+    float m_scrollSensitivity = 60.f;
+
+    Vector2 m_velocity{0.f};
+    bool m_dragging = false;
+    bool m_scrolling = false;
+    int m_dragPointer = 0;
+    Vector2 m_pointerStartLocal{0.f};
+    Vector2 m_contentStartPosition{0.f};
+    Bounds m_viewBounds, m_contentBounds;
+    Bounds m_prevViewBounds, m_prevContentBounds;
+    Vector2 m_prevPosition{0.f};
+    bool m_hasPrev = false;
+};
+
+}  // namespace engine

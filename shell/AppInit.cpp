@@ -1,0 +1,66 @@
+#include "shell/AppInit.h"
+
+#include "config/GameRes.h"
+#include "config/LocManager.h"
+#include "config/NumericManager.h"
+#include "engine/core/Time.h"
+#include "persistence/DataManager.h"
+#include "persistence/Guid.h"
+#include "persistence/LocalSettings.h"
+#include "shell/AnalyticsManager.h"
+#include "shell/DebugLog.h"
+#include "shell/SocialSdk.h"
+#include "shell/Timer.h"
+
+void AppInit::LoadTables() {
+    try {
+        GameRes::Init();
+        LocManager::AlwaysUpper = true;
+    } catch (const TableDecodeError& e) {
+        DebugLog::LogError(std::string("a config table does not decode: ") + e.what(), LogModule);
+        throw;
+    }
+}
+
+void AppInit::LoadNumericTables() { NumericManager::Instance().Load(); }
+
+std::string AppInit::NewPlayerName() { return "City_" + Guid::NewText().substr(0, 6); }
+
+void AppInit::LoadSavedData() {
+    DataManager& data = DataManager::Instance();
+    data.Init();
+    PlayerProfile& profile = data.GetProfile();
+    if (!profile.playerName || profile.playerName->empty()) {
+        profile.playerName = NewPlayerName();
+        data.SaveProfile(profile);
+        // Written now rather than with the next flush: the name is the player's identity from here on.
+        data.FlushAll();
+    }
+    Timer::Init();
+}
+
+void AppInit::PrepareAnalytics() {
+    const std::string ticket = LocalSettings::TicketId();
+    AnalyticsManager* analytics = AnalyticsManager::Instance();
+    if (!analytics) return;
+    analytics->Init();
+    if (!LocalSettings::TalkingDataRegistered()) {
+        analytics->Register(ticket);
+        LocalSettings::SetTalkingDataRegistered(true);
+    }
+    analytics->Login(ticket);
+}
+
+void AppInit::StartSocialSdk() {
+    if (SocialSdk::IsInitialized()) {
+        SocialSdk::ActivateApp();
+        return;
+    }
+    SocialSdk::Init(
+        [] {
+            // The engine's UI event system is not a scene object, so the SDK's own input dispatcher
+            // cannot clash with it and there is nothing to move aside.
+            if (SocialSdk::IsInitialized()) SocialSdk::ActivateApp();
+        },
+        [](bool isGameShown) { engine::Time::SetTimeScale(isGameShown ? 1.f : 0.f); });
+}

@@ -1,0 +1,15 @@
+#include "shell/MultiBoot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "persistence/DataManager.h"
+#include "shell/UIConst.h"
+#include "ui/UIPage.h"
+
+void MultiBoot::Awake() {
+    UIPage::MainScene = std::string(UIConst::MainSceneName);
+    // This game's item stock and progress records live under these ids in the save store.
+    DataManager::m_mainGameId = MainGameId;
+    DataManager::m_mainProgressId = MainProgressId;
+    engine::SceneManager::LoadScene(std::string(UIConst::LoadingSceneName));
+}

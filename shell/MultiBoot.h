@@ -1,0 +1,14 @@
+// The boot scene's only object: fixes the names and ids the rest of the game relies on, then hands
+// over to the loading scene.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class MultiBoot : public engine::Component {
+public:
+    static constexpr int MainGameId = 6;
+    static constexpr int MainProgressId = 10;
+
+    void Awake() override;
+    const char* TypeName() const override { return "MultiBoot"; }
+};

@@ -1,0 +1,66 @@
+#include "ui/RegisterGameUi.h"
+
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/ui/RegisterUiWidgets.h"
+#include "ui/AutoFitScreen.h"
+#include "ui/ButtonsBubble.h"
+#include "ui/CameraAutoFit.h"
+#include "ui/GameObjPool.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageTips.h"
+#include "ui/UIBackKey.h"
+#include "ui/UICanvasAutoFit.h"
+#include "ui/UICanvasScale.h"
+#include "ui/UIDialog.h"
+#include "ui/UIDialogTitleBar.h"
+#include "ui/UIFullScreen.h"
+#include "ui/UIPage.h"
+#include "ui/UISafeArea.h"
+#include "ui/UIScaler.h"
+
+using namespace engine::registration;
+
+void RegisterGameUiComponents() {
+    engine::RegisterUiWidgetComponents();
+    REGISTER_COMPONENT(UIPage,
+                       Field("m_title", &UIPage::m_title),
+                       Field("m_text", &UIPage::m_text),
+                       Field("m_autoDestroy", &UIPage::m_autoDestroy),
+                       Field("m_destroyParent", &UIPage::m_destroyParent),
+                       Field("m_sortingOrder", &UIPage::m_sortingOrder),
+                       Field("m_attached", &UIPage::m_attached));
+    REGISTER_COMPONENT(UIDialogTitleBar,
+                       Field("m_title", &UIDialogTitleBar::m_title),
+                       Field("m_btnX", &UIDialogTitleBar::m_btnX));
+    REGISTER_COMPONENT(UIDialog, Inherit<UIPage>(),
+                       Field("m_mask", &UIDialog::m_mask),
+                       Field("m_dialog", &UIDialog::m_dialog),
+                       Field("m_titlebar", &UIDialog::m_titlebar),
+                       Field("m_canvasGroup", &UIDialog::m_canvasGroup));
+    REGISTER_COMPONENT(MessageBox, Inherit<UIDialog>(),
+                       Field("m_img", &MessageBox::m_img),
+                       Field("Buttons", &MessageBox::Buttons),
+                       Field("mText", &MessageBox::mText));
+    REGISTER_COMPONENT(ButtonsBubble, Inherit<MessageBox>());
+    REGISTER_COMPONENT(MessageTips, Inherit<UIPage>(), Field("m_mask", &MessageTips::m_mask));
+    REGISTER_COMPONENT(GameObjPool, Field("m_hiddenRoot", &GameObjPool::m_hiddenRoot));
+    REGISTER_COMPONENT(UIBackKey);
+    REGISTER_COMPONENT(UIFullScreen);
+    REGISTER_COMPONENT(UISafeArea, Field("expandPortriatBottom", &UISafeArea::expandPortriatBottom));
+    REGISTER_COMPONENT(UIScaler,
+                       Field("m_SafeArea", &UIScaler::m_SafeArea),
+                       Field("m_Scale", &UIScaler::m_Scale),
+                       Field("m_DesignedResolution", &UIScaler::m_DesignedResolution));
+    REGISTER_COMPONENT(UICanvasAutoFit,
+                       Field("m_DesignedResolution", &UICanvasAutoFit::m_DesignedResolution),
+                       Field("portraitOkay", &UICanvasAutoFit::portraitOkay),
+                       Field("landscapeOkay", &UICanvasAutoFit::landscapeOkay));
+    REGISTER_COMPONENT(UICanvasScale,
+                       Field("defaultWidth", &UICanvasScale::defaultWidth),
+                       Field("defaultHeight", &UICanvasScale::defaultHeight));
+    REGISTER_COMPONENT(AutoFitScreen, Field("m_DesignedResolution", &AutoFitScreen::m_DesignedResolution));
+    REGISTER_COMPONENT(CameraAutoFit,
+                       Field("m_DefaultScreenSize", &CameraAutoFit::m_DefaultScreenSize),
+                       Field("m_BaseOrthographicSize", &CameraAutoFit::m_BaseOrthographicSize),
+                       Field("m_BaseLocalPosition", &CameraAutoFit::m_BaseLocalPosition));
+}

@@ -1,0 +1,31 @@
+// The few texts the framework itself shows (button captions, the "no coins" tip), by text id. The
+// localization installs its lookup at start-up; until then, and for ids it does not know, the English
+// text is used, so a box never shows an empty button.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class UIText {
+public:
+    // Text ids of the language tables.
+    static constexpr int KEY_YES = 1;
+    static constexpr int KEY_NO = 2;
+    static constexpr int KEY_CANCEL = 15;
+    static constexpr int KEY_OK = 16;
+    static constexpr int KEY_NO_COIN = 134;
+
+    // Returns the text of an id in the player's language, or an empty text when it has none.
+    using Lookup = std::function<std::string(int key)>;
+    static void SetLookup(Lookup lookup);
+
+    // The text as written.
+    static std::string Get(int key);
+    // Upper-cased, as button captions and titles show it.
+    static std::string T(int key);
+
+    // Upper case for the scripts that have one (Latin, Greek, Cyrillic, Armenian); everything else, and
+    // bytes that are not UTF-8, pass through.
+    static std::string ToUpper(std::string_view utf8);
+};
