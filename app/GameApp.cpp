@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/Boot.h"
 #include "app/ScriptPlayer.h"
 #include "app/Scenes.h"
 #include "engine/audio/Audio.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/TextInput.h"
+#include "ui/UIText.h"
 #include "config/LocManager.h"
 #include "engine/resources/Resources.h"
 #include "persistence/DataManager.h"
@@ -36,6 +39,9 @@ void FeedPlatformEvent(const engine::PlatformEvent& e, bool& quit) {
         // The process may not come back from the background: nothing queued may stay in memory.
         DataManager::Instance().FlushAll();
     }
+    if (e.type == engine::PlatformEventType::AppPause) NotifyGameShown(false);
+    if (e.type == engine::PlatformEventType::AppResume) NotifyGameShown(true);
+    if (e.type == engine::PlatformEventType::Quit) NotifyQuit();
     using engine::Input;
     using T = engine::PlatformEventType;
     switch (e.type) {
@@ -48,6 +54,8 @@ void FeedPlatformEvent(const engine::PlatformEvent& e, bool& quit) {
             if (!e.repeat) Input::FeedKey(e.key, true);
             break;
         case T::KeyUp: Input::FeedKey(e.key, false); break;
+        case T::TextInput: engine::TextInput::FeedText(e.text); break;
+        case T::TextEditing: engine::TextInput::FeedComposition(e.text, e.editCursor, e.editLength); break;
         case T::WindowResized: engine::Screen::SetSize(e.size.width, e.size.height); break;
         case T::Quit: quit = true; break;
         default: break;
@@ -110,6 +118,8 @@ int RunGame(const Options& options) {
         DataManager::Instance().SetDataFolder(dataFolder);
         PrefStore::Instance().Open(dataFolder);
         LocManager::SetLocaleSource([&sdl] { return sdl.Services().PreferredLocales(); });
+        UIText::SetLookup([](int key) { return LocManager::t(key); });
+        engine::TextInput::SetPlatform(&sdl.Services());
         RegisterComponents();
         engine::PixelSize screen = sdl.Renderer().ScreenSize();
         engine::Screen::SetSize(screen.width, screen.height);
@@ -172,6 +182,7 @@ int RunGame(const Options& options) {
             }
         }
         DataManager::Instance().FlushAll();
+        NotifyQuit();
         engine.Clear();
         engine::Audio::SetDevice(nullptr);
     }

@@ -32,6 +32,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--log", o.logFile, "Also write the log to this file");
     cli.add_flag("--test-scene", o.testScene, "Show the backend test scene");
     cli.add_flag("--gallery", o.gallery, "Show the UI gallery");
+    cli.add_option("--level", o.level, "Start the main scene on this level")->check(CLI::PositiveNumber);
 
     try {
         cli.parse(argc, argv);
@@ -71,9 +72,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         r.frame = i < screenshotFrames.size() ? screenshotFrames[i] : -1;
         o.screenshots.push_back(r);
     }
-    if (o.testScene && o.gallery) {
+    if (int(o.testScene) + int(o.gallery) + int(o.level > 0) > 1) {
         result.exitCode = 2;
-        result.message = "knotwell: --test-scene and --gallery can't be used together";
+        result.message = "knotwell: --test-scene, --gallery and --level choose the start; give one of them";
         return result;
     }
     return result;

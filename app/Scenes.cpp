@@ -4,18 +4,73 @@
 #include "engine/graphics/RenderSystem.h"
 #include "config/RegisterConfigComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
+#include "ui/RegisterGameUi.h"
+#include "app/Boot.h"
+#include "app/Gallery.h"
+#include "engine/core/Log.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "puzzle/BoardScene.h"
+#include "puzzle/CollectAreaScene.h"
+#include "puzzle/RegisterPuzzleBoardComponents.h"
+#include "puzzle/RegisterPuzzleCollectComponents.h"
+#include "persistence/DataManager.h"
+#include "shell/GlobalStatus.h"
+#include "shell/UIConst.h"
+
+#include <string>
 
 namespace app {
 
 void RegisterComponents() {
     engine::RegisterUiComponents();
+    RegisterGameUiComponents();
     RegisterConfigComponents();
+    RegisterPuzzleBoardComponents();
+    RegisterPuzzleCollectComponents();
 }
 
+namespace {
+
+// The level the main scene plays: the one a caller chose, else where the player's profile stands.
+int LevelToPlay() {
+    if (Brisko::GlobalStatus::m_level > 0) return Brisko::GlobalStatus::m_level;
+    int level = DataManager::Instance().GetProfile().level;
+    return level > 0 ? level : 1;
+}
+
+// Until the game page exists the main scene is the board of the level over the collect area.
+void BuildMainScene(engine::Scene&) {
+    BoardSceneOptions board;
+    board.level = LevelToPlay();
+    BoardScene built = BuildBoardScene(board);
+    CollectAreaSceneOptions area;
+    area.stage = built.stage;
+    BuildCollectAreaScene(area);
+}
+
+}  // namespace
+
 bool BuildStartScene(SceneContext& context) {
-    // The boot scene does not exist yet; the test scene is what the game opens with for now.
-    BuildTestScene(context);
+    const Options& o = context.options;
+    if (o.testScene) {
+        BuildTestScene(context);
+        return true;
+    }
+    if (o.gallery) {
+        BuildGallery();
+        return true;
+    }
+    RegisterBootScenes();
+    engine::SceneManager::RegisterScene(std::string(UIConst::MainSceneName), BuildMainScene);
+    if (o.level > 0) {
+        // Straight to the board: the managers come up in the background, as they do after the
+        // loading page hands over early.
+        Brisko::GlobalStatus::m_level = o.level;
+        if (auto* status = Brisko::GlobalStatus::Instance()) status->Init();
+        engine::SceneManager::LoadScene(std::string(UIConst::MainSceneName));
+    } else {
+        engine::SceneManager::LoadScene(std::string(UIConst::BootSceneName));
+    }
     return true;
 }
 

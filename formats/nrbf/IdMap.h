@@ -42,6 +42,20 @@ public:
 
     size_t Size() const { return m_count; }
 
+    // Empties the map; keeps the table for the next use unless it grew large.
+    void Clear() {
+        if (m_count > 0) {
+            for (auto& slot : m_slots) {
+                if (slot.used) slot = Slot{};
+            }
+            m_count = 0;
+        }
+        if (m_slots.size() > kKeepSlots) {
+            m_slots = std::vector<Slot>();
+            m_mask = 0;
+        }
+    }
+
     // Room for `count` entries without regrowing.
     void Reserve(size_t count) {
         size_t capacity = 16;
@@ -50,6 +64,8 @@ public:
     }
 
 private:
+    static constexpr size_t kKeepSlots = 1024;
+
     struct Slot {
         int32_t key = 0;
         bool used = false;
@@ -103,7 +119,17 @@ public:
 
     void Reserve(size_t count) { m_dense.reserve(std::min(count, m_denseLimit)); }
 
+    // Empties the table for another input with its own limit; keeps small tables for reuse.
+    void Reset(size_t denseLimit) {
+        m_denseLimit = denseLimit;
+        m_dense.clear();
+        if (m_dense.capacity() > kKeepSlots) m_dense = std::vector<Slot>();
+        m_sparse.Clear();
+    }
+
 private:
+    static constexpr size_t kKeepSlots = 4096;
+
     struct Slot {
         bool used = false;
         T value{};

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "formats/nrbf/Arena.h"
 #include "formats/nrbf/IdMap.h"
+#include "formats/nrbf/NodePool.h"
 
 namespace nrbf {
 
@@ -24,8 +24,8 @@ struct Target {
     uint32_t index = 0;
 };
 
-// A slot for a value: a member of an object (fixed storage) or an element of an array, whose vector
-// grows while it is read, so array slots are kept as vector + index, never as a pointer.
+// A slot for a value: in the fixed storage of an object or array, or in the list of top-level
+// strings, which grows while the stream is read and so is kept as vector + index.
 struct SlotRef {
     std::vector<Value>* elements = nullptr;
     Value* members = nullptr;
@@ -41,6 +41,7 @@ struct Fixup {
     int32_t id = 0;
     uint32_t from = kNoNode;
     size_t offset = 0;
+    Target target;  // looked up once the stream is read
 };
 
 // A record's object or array. The node owns it until its first slot takes it over; later references
@@ -117,6 +118,7 @@ class LayoutCache {
 public:
     static constexpr size_t kMaxBytes = 4096;
     static constexpr size_t kMaxEntries = 64;
+    static constexpr size_t kMaxLibraries = 16;
 
     ClassInfoPtr Find(const LayoutKey& key) const {
         for (const auto& entry : m_entries) {
@@ -127,6 +129,16 @@ public:
             }
         }
         return nullptr;
+    }
+
+    // Library names are shared the same way: a stream names its library once, most streams the same one.
+    LibraryName Library(std::string_view name) {
+        for (const auto& known : m_libraries) {
+            if (known.View() == name) return known;
+        }
+        if (m_libraries.size() >= kMaxLibraries) m_libraries.clear();
+        m_libraries.emplace_back(name);
+        return m_libraries.back();
     }
 
     void Add(const LayoutKey& key, ClassInfoPtr info) {
@@ -153,6 +165,7 @@ private:
         ClassInfoPtr info;
     };
     std::vector<Entry> m_entries;
+    std::vector<LibraryName> m_libraries;
 };
 
 LayoutCache& Layouts() {
@@ -160,21 +173,68 @@ LayoutCache& Layouts() {
     return cache;
 }
 
+// The parser's tables, kept from one decode to the next on the same thread so that decoding a
+// small file allocates for its graph only. Emptied after every decode; tables that grew large for a
+// big input are given back.
+struct Scratch {
+    static constexpr size_t kKeep = 4096;
+
+    detail::IdTable<Target> ids{0};
+    detail::IdTable<ClassInfoPtr> layouts{0};
+    detail::IdMap<LibraryName> libraries;
+    std::vector<Node> nodes;
+    std::vector<SlotRef> strings;
+    std::vector<Value> topStrings;
+    std::vector<Fixup> fixups;
+    std::vector<std::pair<uint32_t, uint32_t>> inlineEdges;
+
+    void Prepare(size_t inputSize) {
+        Clear();
+        // Ids of a standard stream stay below the number of its bytes.
+        ids.Reset(inputSize + 16);
+        layouts.Reset(inputSize + 16);
+        // Records take 9 bytes and more; a guess that saves regrowing for small files.
+        const size_t guess = std::min<size_t>(inputSize / 32 + 8, kKeep);
+        nodes.reserve(guess);
+        fixups.reserve(guess);
+        ids.Reserve(guess);
+        layouts.Reserve(guess);
+    }
+
+    void Clear() {
+        ids.Reset(0);
+        layouts.Reset(0);
+        libraries.Clear();
+        Empty(nodes);
+        Empty(strings);
+        Empty(topStrings);
+        Empty(fixups);
+        Empty(inlineEdges);
+    }
+
+    template <class T>
+    static void Empty(std::vector<T>& v) {
+        v.clear();
+        if (v.capacity() > kKeep) std::vector<T>().swap(v);
+    }
+};
+
 class Parser {
 public:
-    explicit Parser(std::span<const uint8_t> data)
+    Parser(std::span<const uint8_t> data, Scratch& scratch)
         : m_begin(data.data()),
           m_p(data.data()),
           m_end(data.data() + data.size()),
-          m_nullSlotsLeft(data.size() * kNullSlotsPerByte + 1024),
-          m_ids(data.size() + 16),
-          m_layouts(data.size() + 16) {
-        // Records take 9 bytes and more; a guess that saves regrowing for small files.
-        const size_t guess = std::min<size_t>(data.size() / 32 + 8, 4096);
-        m_nodes.reserve(guess);
-        m_fixups.reserve(guess);
-        m_ids.Reserve(guess);
-        m_layouts.Reserve(guess);
+          m_slotsLeft(data.size() * kSlotsPerByte + 1024),
+          m_ids(scratch.ids),
+          m_layouts(scratch.layouts),
+          m_libraries(scratch.libraries),
+          m_nodes(scratch.nodes),
+          m_strings(scratch.strings),
+          m_topStrings(scratch.topStrings),
+          m_fixups(scratch.fixups),
+          m_inlineEdges(scratch.inlineEdges) {
+        scratch.Prepare(data.size());
     }
 
     ReadResult Run();
@@ -202,6 +262,8 @@ private:
     }
     bool Count(int32_t& value, const char* what);
     bool String(std::string& out, const char* what);
+    // The bytes of a length-prefixed string, in place.
+    bool StringView(std::string_view& out, const char* what);
     bool PrimitiveTypeByte(PrimitiveType& out);
     bool Primitive(PrimitiveType type, Value& out);
     bool Char(Value& out);
@@ -217,7 +279,7 @@ private:
     bool Skim(RecordType type, LayoutKey& key);
     bool ArrayRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& node);
     bool MemberValues(Object& object, uint32_t node);
-    bool Elements(Array& array, uint32_t node, size_t count);
+    bool Elements(Array& array, uint32_t node);
     // One value record into slot; `run` (arrays only) receives the length of a null run.
     bool ValueRecord(SlotRef slot, uint32_t owner, uint32_t* run);
     bool Nested(uint8_t rt, size_t start, uint32_t owner, SlotRef slot);
@@ -226,37 +288,36 @@ private:
     Value NodeValue(const Node& node) const;
 
     bool AddNode(int32_t id, size_t offset, uint32_t parent, ObjectPtr object, ArrayPtr array, uint32_t& node);
+    // Counts `count` new value slots against what the input can hold.
+    bool TakeSlots(size_t count, size_t offset) {
+        if (count <= m_slotsLeft) [[likely]] {
+            m_slotsLeft -= count;
+            return true;
+        }
+        return Fail(offset, std::to_string(count) + " values are more than this input can hold");
+    }
     bool AddString(int32_t id, size_t offset, SlotRef slot);
     bool CheckGraph();
     // Depth-first over every edge: finds cycles and measures the longest chain.
     [[gnu::noinline]] bool WalkGraph();
     bool Resolve();
 
-    detail::ArenaAllocator<Object> ObjectAllocator() {
-        if (!m_arena) m_arena = std::make_shared<detail::Arena>();
-        return detail::ArenaAllocator<Object>(m_arena);
-    }
-    detail::ArenaAllocator<Array> ArrayAllocator() {
-        if (!m_arena) m_arena = std::make_shared<detail::Arena>();
-        return detail::ArenaAllocator<Array>(m_arena);
-    }
-
-    std::shared_ptr<detail::Arena> m_arena;
     const uint8_t* m_begin;
     const uint8_t* m_p;
     const uint8_t* m_end;
     std::string m_error;
-    size_t m_nullSlotsLeft;
+    // Value slots (members and array elements) that this input may still allocate.
+    size_t m_slotsLeft;
     int m_nesting = 0;
 
-    detail::IdTable<Target> m_ids;
-    detail::IdTable<ClassInfoPtr> m_layouts;
-    detail::IdMap<LibraryName> m_libraries;
-    std::vector<Node> m_nodes;
-    std::vector<SlotRef> m_strings;
-    std::vector<Value> m_topStrings;
-    std::vector<Fixup> m_fixups;
-    std::vector<std::pair<uint32_t, uint32_t>> m_inlineEdges;
+    detail::IdTable<Target>& m_ids;
+    detail::IdTable<ClassInfoPtr>& m_layouts;
+    detail::IdMap<LibraryName>& m_libraries;
+    std::vector<Node>& m_nodes;
+    std::vector<SlotRef>& m_strings;
+    std::vector<Value>& m_topStrings;
+    std::vector<Fixup>& m_fixups;
+    std::vector<std::pair<uint32_t, uint32_t>>& m_inlineEdges;
 };
 
 bool Parser::Count(int32_t& value, const char* what) {
@@ -267,6 +328,13 @@ bool Parser::Count(int32_t& value, const char* what) {
 }
 
 bool Parser::String(std::string& out, const char* what) {
+    std::string_view view;
+    if (!StringView(view, what)) return false;
+    out = std::string(view);
+    return true;
+}
+
+bool Parser::StringView(std::string_view& out, const char* what) {
     const size_t at = Offset();
     uint32_t length = 0;
     for (int i = 0;; ++i) {
@@ -281,7 +349,7 @@ bool Parser::String(std::string& out, const char* what) {
         return Fail(at, std::string(what) + " of " + std::to_string(length) + " bytes runs past the end (" +
                             std::to_string(Remaining()) + " bytes left)");
     }
-    out = std::string(reinterpret_cast<const char*>(m_p), length);
+    out = std::string_view(reinterpret_cast<const char*>(m_p), length);
     m_p += length;
     return true;
 }
@@ -444,12 +512,12 @@ bool Parser::AdditionalInfo(BinaryType type, TypeInfo& out) {
 bool Parser::LibraryRecord() {
     const size_t at = Offset();
     int32_t id = 0;
-    std::string name;
-    if (!Fixed(id, "a BinaryLibrary") || !String(name, "a library name")) return false;
+    std::string_view name;
+    if (!Fixed(id, "a BinaryLibrary") || !StringView(name, "a library name")) return false;
     bool inserted = false;
     LibraryName& slot = m_libraries.Insert(id, inserted);
     if (!inserted) return Fail(at, "library id " + std::to_string(id) + " defined twice");
-    slot = LibraryName(std::move(name));
+    slot = Layouts().Library(name);
     return true;
 }
 
@@ -492,7 +560,8 @@ bool Parser::ClassRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& no
         m_layouts.Insert(id, inserted) = layout;
     }
     const size_t memberCount = layout->memberNames.size();
-    auto object = std::allocate_shared<Object>(ObjectAllocator(), std::move(layout), memberCount);
+    if (!TakeSlots(memberCount, start)) return false;
+    auto object = std::allocate_shared<Object>(detail::PoolAllocator<Object>(), std::move(layout), memberCount);
     Object& raw = *object;
     if (!AddNode(id, start, parent, std::move(object), nullptr, node)) return false;
     return MemberValues(raw, node);
@@ -687,39 +756,35 @@ bool Parser::ArrayRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& no
         return Fail(Offset(), "array of " + std::to_string(count) + " " + std::string(PrimitiveName(element.primitive)) +
                                   " values runs past the end");
     }
-    auto array = std::allocate_shared<Array>(ArrayAllocator(), shape, std::move(lengths), std::move(lowerBounds),
-                                             std::move(element), std::vector<Value>());
+    if (!TakeSlots(count, start)) return false;
+    auto array = std::allocate_shared<Array>(detail::PoolAllocator<Array>(), shape, std::move(lengths),
+                                             std::move(lowerBounds), std::move(element), count);
     Array& raw = *array;
     if (!AddNode(id, start, parent, nullptr, std::move(array), node)) return false;
     if (raw.ElementType().binaryType == BinaryType::Primitive) {
-        auto& elements = raw.Elements();
-        elements.resize(count);
         const PrimitiveType primitive = raw.ElementType().primitive;
-        for (auto& v : elements) {
+        for (auto& v : raw.Elements()) {
             if (!Primitive(primitive, v)) return false;
         }
         return true;
     }
-    return Elements(raw, node, count);
+    return Elements(raw, node);
 }
 
-bool Parser::Elements(Array& array, uint32_t node, size_t count) {
-    auto& elements = array.Elements();
-    // Each element takes a byte at least, except in null runs, which have a budget of their own.
-    elements.reserve(std::min(count, Remaining()));
-    while (elements.size() < count) {
+bool Parser::Elements(Array& array, uint32_t node) {
+    const std::span<Value> elements = array.Elements();
+    for (size_t i = 0; i < elements.size();) {
         const size_t at = Offset();
-        elements.emplace_back();
         uint32_t run = 0;
-        if (!ValueRecord({&elements, nullptr, static_cast<uint32_t>(elements.size() - 1)}, node, &run)) return false;
-        if (run == 0) continue;
-        const size_t extra = run - 1;
-        if (extra > count - elements.size()) {
-            return Fail(at, "null run of " + std::to_string(run) + " overruns the array of " + std::to_string(count));
+        if (!ValueRecord({nullptr, elements.data(), static_cast<uint32_t>(i)}, node, &run)) return false;
+        if (run == 0) {
+            ++i;
+            continue;
         }
-        if (extra > m_nullSlotsLeft) return Fail(at, "null runs exceed what this input can hold");
-        m_nullSlotsLeft -= extra;
-        elements.resize(elements.size() + extra);
+        if (run > elements.size() - i) {
+            return Fail(at, "null run of " + std::to_string(run) + " overruns the array of " + std::to_string(elements.size()));
+        }
+        i += run;
     }
     return true;
 }
@@ -780,7 +845,7 @@ bool Parser::ValueRecord(SlotRef slot, uint32_t owner, uint32_t* run) {
             case RecordType::MemberReference: {
                 int32_t id = 0;
                 if (!Fixed(id, "a MemberReference")) return false;
-                m_fixups.push_back({slot, id, owner, start});
+                m_fixups.push_back({slot, id, owner, start, {}});
                 return true;
             }
             case RecordType::BinaryObjectString: {
@@ -809,8 +874,8 @@ bool Parser::CheckGraph() {
     // every edge goes forward there is no cycle, and with few nodes no chain is too long.
     bool forward = n <= static_cast<size_t>(kMaxGraphDepth);
     for (size_t i = 0; forward && i < m_fixups.size(); ++i) {
-        const Target* target = m_ids.Find(m_fixups[i].id);
-        forward = target->kind != Target::Kind::Node || target->index > m_fixups[i].from;
+        const Target& target = m_fixups[i].target;
+        forward = target.kind != Target::Kind::Node || target.index > m_fixups[i].from;
     }
     return forward || WalkGraph();
 }
@@ -821,8 +886,7 @@ bool Parser::WalkGraph() {
     auto forEachEdge = [&](auto&& fn) {
         for (const auto& [from, to] : m_inlineEdges) fn(from, to);
         for (const auto& f : m_fixups) {
-            const Target* target = m_ids.Find(f.id);
-            if (f.from != kNoNode && target->kind == Target::Kind::Node) fn(f.from, target->index);
+            if (f.from != kNoNode && f.target.kind == Target::Kind::Node) fn(f.from, f.target.index);
         }
     };
     forEachEdge([&](uint32_t from, uint32_t) { ++start[from + 1]; });
@@ -868,16 +932,17 @@ bool Parser::WalkGraph() {
 }
 
 bool Parser::Resolve() {
-    for (const auto& f : m_fixups) {
-        if (!m_ids.Find(f.id)) return Fail(f.offset, "reference to missing object id " + std::to_string(f.id));
+    for (auto& f : m_fixups) {
+        const Target* target = m_ids.Find(f.id);
+        if (!target) return Fail(f.offset, "reference to missing object id " + std::to_string(f.id));
+        f.target = *target;
     }
     if (!CheckGraph()) return false;
     for (const auto& f : m_fixups) {
-        const Target& target = *m_ids.Find(f.id);
-        if (target.kind == Target::Kind::String) {
-            f.slot.At() = m_strings[target.index].At();
+        if (f.target.kind == Target::Kind::String) {
+            f.slot.At() = m_strings[f.target.index].At();
         } else {
-            Place(m_nodes[target.index], f.slot);
+            Place(m_nodes[f.target.index], f.slot);
         }
     }
     return true;
@@ -942,8 +1007,10 @@ ReadResult Parser::Run() {
 }  // namespace
 
 ReadResult Read(std::span<const uint8_t> data) {
-    Parser parser(data);
-    return parser.Run();
+    thread_local Scratch scratch;
+    ReadResult result = Parser(data, scratch).Run();
+    scratch.Clear();
+    return result;
 }
 
 }  // namespace nrbf

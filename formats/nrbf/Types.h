@@ -139,7 +139,7 @@ struct DateTime {
     static DateTime FromTicks(int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified) {
         return {(static_cast<uint64_t>(ticks) & kTicksMask) | (static_cast<uint64_t>(kind) << 62)};
     }
-    // Calendar fields; no range checks beyond what the ticks can hold.
+    // A valid calendar date and time of the years 1 to 9999 (not checked).
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                               DateTimeKind kind = DateTimeKind::Unspecified);
     int64_t Ticks() const { return static_cast<int64_t>(raw & kTicksMask); }

@@ -62,51 +62,16 @@ Array* Value::AsArray() {
     return p ? p->get() : nullptr;
 }
 
-Object::Object(ClassInfoPtr info, std::vector<Value> values, bool valueType)
-    : m_info(std::move(info)), m_valueType(valueType) {
-    Allocate(values.size());
-    for (size_t i = 0; i < m_count; ++i) m_data[i] = std::move(values[i]);
-}
-
-Object::Object(ClassInfoPtr info, size_t memberCount, bool valueType) : m_info(std::move(info)), m_valueType(valueType) {
-    Allocate(memberCount);
-}
-
-Object::Object(const Object& other) : m_info(other.m_info), m_valueType(other.m_valueType) {
-    Allocate(other.m_count);
-    for (size_t i = 0; i < m_count; ++i) m_data[i] = other.m_data[i];
-}
-
-Object& Object::operator=(const Object& other) {
-    if (this == &other) return *this;
-    std::vector<Value> values(other.m_data, other.m_data + other.m_count);
-    m_info = other.m_info;
-    m_valueType = other.m_valueType;
-    m_heap.reset();
-    for (auto& v : m_inline) v = Value();
-    Allocate(values.size());
-    for (size_t i = 0; i < m_count; ++i) m_data[i] = std::move(values[i]);
-    return *this;
-}
-
-void Object::Allocate(size_t count) {
-    m_count = count;
-    if (count <= kInline) {
-        m_data = m_inline;
-    } else {
-        m_heap = std::make_unique<Value[]>(count);
-        m_data = m_heap.get();
-    }
-}
-
 const Value* Object::Member(std::string_view name) const {
     const int i = m_info->MemberIndex(name);
-    return i >= 0 && static_cast<size_t>(i) < m_count ? &m_data[i] : nullptr;
+    const auto values = m_values.Span();
+    return i >= 0 && static_cast<size_t>(i) < values.size() ? &values[static_cast<size_t>(i)] : nullptr;
 }
 
 Value* Object::Member(std::string_view name) {
     const int i = m_info->MemberIndex(name);
-    return i >= 0 && static_cast<size_t>(i) < m_count ? &m_data[i] : nullptr;
+    const auto values = m_values.Span();
+    return i >= 0 && static_cast<size_t>(i) < values.size() ? &values[static_cast<size_t>(i)] : nullptr;
 }
 
 Array::Array(TypeInfo elementType, std::vector<Value> elements)
@@ -119,6 +84,14 @@ Array::Array(ArrayShape shape, std::vector<int32_t> lengths, std::vector<int32_t
       m_lowerBounds(std::move(lowerBounds)),
       m_elementType(std::move(elementType)),
       m_elements(std::move(elements)) {}
+
+Array::Array(ArrayShape shape, std::vector<int32_t> lengths, std::vector<int32_t> lowerBounds, TypeInfo elementType,
+             size_t count)
+    : m_shape(shape),
+      m_lengths(std::move(lengths)),
+      m_lowerBounds(std::move(lowerBounds)),
+      m_elementType(std::move(elementType)),
+      m_elements(count) {}
 
 ClassInfoPtr MakeClassInfo(std::string name, LibraryName library, std::vector<std::string> memberNames,
                            std::vector<TypeInfo> memberTypes) {

@@ -118,22 +118,70 @@ private:
     Storage m_v;
 };
 
+namespace detail {
+
+// A fixed number of values with room for a few inside the owner: most stored objects have a handful
+// of members and most arrays a handful of elements, and each saved allocation shows when decoding.
+template <size_t N>
+class InlineValues {
+public:
+    explicit InlineValues(size_t count = 0) { Allocate(count); }
+    explicit InlineValues(std::vector<Value>&& values) {
+        Allocate(values.size());
+        for (size_t i = 0; i < m_count; ++i) m_data[i] = std::move(values[i]);
+    }
+    InlineValues(const InlineValues& other) {
+        Allocate(other.m_count);
+        for (size_t i = 0; i < m_count; ++i) m_data[i] = other.m_data[i];
+    }
+    InlineValues& operator=(const InlineValues& other) {
+        if (this != &other) {
+            std::vector<Value> copy(other.m_data, other.m_data + other.m_count);
+            for (auto& v : m_inline) v = Value();
+            m_heap.reset();
+            Allocate(copy.size());
+            for (size_t i = 0; i < m_count; ++i) m_data[i] = std::move(copy[i]);
+        }
+        return *this;
+    }
+
+    std::span<Value> Span() { return {m_data, m_count}; }
+    std::span<const Value> Span() const { return {m_data, m_count}; }
+
+private:
+    void Allocate(size_t count) {
+        m_count = count;
+        if (count <= N) {
+            m_data = m_inline;
+        } else {
+            m_heap = std::make_unique<Value[]>(count);
+            m_data = m_heap.get();
+        }
+    }
+
+    Value* m_data = m_inline;
+    size_t m_count = 0;
+    Value m_inline[N];
+    std::unique_ptr<Value[]> m_heap;
+};
+
+}  // namespace detail
+
 class Object {
 public:
-    Object(ClassInfoPtr info, std::vector<Value> values, bool valueType = false);
+    Object(ClassInfoPtr info, std::vector<Value> values, bool valueType = false)
+        : m_info(std::move(info)), m_values(std::move(values)), m_valueType(valueType) {}
     // A new object of the class with every member null, to be filled in.
-    Object(ClassInfoPtr info, size_t memberCount, bool valueType = false);
-    Object(const Object& other);
-    Object& operator=(const Object& other);
-    ~Object() = default;
+    Object(ClassInfoPtr info, size_t memberCount, bool valueType = false)
+        : m_info(std::move(info)), m_values(memberCount), m_valueType(valueType) {}
 
     const ClassInfo& Info() const { return *m_info; }
     const ClassInfoPtr& InfoPtr() const { return m_info; }
     const std::string& ClassName() const { return m_info->name; }
 
     // In member order; one per member name of the class.
-    std::span<const Value> Values() const { return {m_data, m_count}; }
-    std::span<Value> Values() { return {m_data, m_count}; }
+    std::span<const Value> Values() const { return m_values.Span(); }
+    std::span<Value> Values() { return m_values.Span(); }
     // The value of a member by name; nullptr when the class has no such member.
     const Value* Member(std::string_view name) const;
     Value* Member(std::string_view name);
@@ -144,18 +192,9 @@ public:
     void SetValueType(bool valueType) { m_valueType = valueType; }
 
 private:
-    // Most stored classes have a handful of members: those live inside the object, which saves an
-    // allocation per object when decoding.
-    static constexpr size_t kInline = 4;
-
-    void Allocate(size_t count);
-
     ClassInfoPtr m_info;
-    Value* m_data = m_inline;
-    size_t m_count = 0;
+    detail::InlineValues<4> m_values;
     bool m_valueType = false;
-    Value m_inline[kInline];
-    std::unique_ptr<Value[]> m_heap;
 };
 
 class Array {
@@ -167,21 +206,24 @@ public:
     // one lower bound per dimension.
     Array(ArrayShape shape, std::vector<int32_t> lengths, std::vector<int32_t> lowerBounds, TypeInfo elementType,
           std::vector<Value> elements);
+    // The same with `count` null elements, to be filled in.
+    Array(ArrayShape shape, std::vector<int32_t> lengths, std::vector<int32_t> lowerBounds, TypeInfo elementType,
+          size_t count);
 
     ArrayShape Shape() const { return m_shape; }
     // Per dimension for the rectangular shapes; empty for the others.
     const std::vector<int32_t>& Lengths() const { return m_lengths; }
     const std::vector<int32_t>& LowerBounds() const { return m_lowerBounds; }
     const TypeInfo& ElementType() const { return m_elementType; }
-    const std::vector<Value>& Elements() const { return m_elements; }
-    std::vector<Value>& Elements() { return m_elements; }
+    std::span<const Value> Elements() const { return m_elements.Span(); }
+    std::span<Value> Elements() { return m_elements.Span(); }
 
 private:
     ArrayShape m_shape = ArrayShape::Single;
     std::vector<int32_t> m_lengths;
     std::vector<int32_t> m_lowerBounds;
     TypeInfo m_elementType;
-    std::vector<Value> m_elements;
+    detail::InlineValues<4> m_elements;
 };
 
 ClassInfoPtr MakeClassInfo(std::string name, LibraryName library, std::vector<std::string> memberNames,

@@ -1,0 +1,34 @@
+// Draws a ring's band along its cable path: a soft shadow on the board, a darker rim, the band in the
+// ring's colour and a thin shine toward the light (top left); special rings add white dashes. Every
+// part is tinted by the material's "_Color", so the red flash and layer shading reach the whole band.
+// The material gives the colours: "_MainColor" for the band and "_RimColor" for the rim (a darker
+// band colour when unset), "_Special" 1 for the dashes.
+//
+// The parts take four consecutive sorting orders from sortingOrder(): shadow, rim, band, shine (dashes
+// with the shine), so a ring one layer up (four orders higher) casts its shadow over the ring below.
+#pragma once
+
+#include "engine/graphics/Renderer.h"
+
+class CableComponent;
+
+class CableRenderer : public engine::Renderer {
+public:
+    static constexpr int OrdersPerRing = 4;
+
+    float m_bandWidth = 0.14f;
+    float m_rimWidth = 0.2f;
+    float m_shineWidth = 0.036f;
+    engine::Vector2 m_shadowOffset{0.03f, -0.055f};
+    engine::Vector2 m_shineOffset{-0.011f, 0.016f};
+    float m_shadowAlpha = 0.2f;
+    float m_shineAlpha = 0.45f;
+    float m_dashSpacing = 0.24f;  // special rings: one dash every this much band
+    float m_dashLength = 0.09f;
+
+    void Emit(const engine::RenderView& view, engine::DrawList& list) override;
+    const char* TypeName() const override { return "CableRenderer"; }
+
+private:
+    const CableComponent* Cable() const;
+};

@@ -1,0 +1,36 @@
+// Level files: which file a level plays, and the file's bytes to and from the records. Pure: no engine,
+// so the level tool and the tests use it as the game does.
+#pragma once
+
+#include "formats/nrbf/Result.h"
+#include "puzzle/StageData.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace LevelFile {
+
+inline constexpr int FileCount = 64;
+inline constexpr const char* FilePrefix = "KnotwellMapData";
+inline constexpr const char* ResourceFolder = "TextFile/";
+
+// Levels repeat after 64: level L plays file ((L - 1) mod 64) + 1. Taken modulo for every integer, so
+// level 0 plays file 64 rather than a file that does not exist.
+int FileNumber(int level);
+// "KnotwellMapData" + the file number of `level`.
+std::string FileName(int level);
+// "KnotwellMapData" + n, for a file number as the level tools name it.
+std::string FileNameForNumber(int fileNumber);
+
+nrbf::Result<StageData> Decode(std::span<const uint8_t> bytes);
+nrbf::Result<std::vector<uint8_t>> Encode(const StageData& level);
+
+// Problems that would make the board build skip something: a cable with fewer than two pins or naming
+// a pin that is not there, a null pin or cable, a colour that is no ring colour, a target list whose
+// colours are not the rings' colours. Empty for a sound level. The game only logs these; the level
+// tool refuses to compile a level that has any.
+std::vector<std::string> Check(const StageData& level);
+
+}  // namespace LevelFile

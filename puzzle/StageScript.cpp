@@ -1,0 +1,428 @@
+#include "puzzle/StageScript.h"
+
+#include "config/NumericManager.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/resources/Instantiate.h"
+#include "engine/resources/Resources.h"
+#include "puzzle/BoardMaterials.h"
+#include "puzzle/CameraHandler.h"
+#include "puzzle/ElementScript.h"
+#include "puzzle/ICollectSink.h"
+#include "puzzle/LevelFile.h"
+#include "puzzle/LevelLoader.h"
+#include "puzzle/LineControlScript.h"
+#include "puzzle/PointControlScript.h"
+#include "puzzle/StageTargets.h"
+#include "shell/DebugLog.h"
+#include "shell/EventBus.h"
+
+#include <algorithm>
+#include <map>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kModule = "StageScript";
+constexpr const char* kPinRoot = "/PinRoot";
+constexpr const char* kCableRoot = "/CableRoot";
+constexpr const char* kElementRoot = "/ElementRoot";
+constexpr float kShuffleHeight = -1.5f;
+constexpr float kShuffleStep = 0.5f;
+
+Ref<StageScript>& CurrentStage() {
+    static Ref<StageScript> stage;
+    return stage;
+}
+
+}  // namespace
+
+StageScript* StageScript::Instance() {
+    if (StageScript* s = CurrentStage().Get()) return s;
+    if (!Engine::TryCurrent()) return nullptr;
+    return FindObjectOfType<StageScript>();
+}
+
+void StageScript::Awake() {
+    CurrentStage() = Ref<StageScript>(*this);
+    if (m_listening) return;
+    EventBus::CameraClick.Add(this, &StageScript::On_CameraClick);
+    EventBus::UnPin.Add(this, &StageScript::On_UnPin);
+    EventBus::CollectRing.Add(this, &StageScript::On_CollectRing);
+    m_listening = true;
+}
+
+void StageScript::OnDestroy() {
+    if (m_listening) {
+        EventBus::CameraClick.Remove(this, &StageScript::On_CameraClick);
+        EventBus::UnPin.Remove(this, &StageScript::On_UnPin);
+        EventBus::CollectRing.Remove(this, &StageScript::On_CollectRing);
+        m_listening = false;
+    }
+    if (CurrentStage().Get() == this) CurrentStage().Reset();
+}
+
+ICollectSink* StageScript::CollectSink() const {
+    Component* c = mJamCollectArea.Get();
+    if (!c) return nullptr;
+    if (auto* sink = dynamic_cast<ICollectSink*>(c)) return sink;
+    // A reference by path lands on the object's first component: look for the collect area beside it.
+    for (const auto& other : c->gameObject().components()) {
+        if (auto* sink = dynamic_cast<ICollectSink*>(other.get())) return sink;
+    }
+    return nullptr;
+}
+
+CameraHandler* StageScript::RingCameraHandler() const {
+    Camera* c = mRingCamera.Get();
+    return c ? c->GetComponent<CameraHandler>() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Build
+
+void StageScript::ClearChild(const std::string& rootPath) {
+    GameObject* root = GameObject::Find(rootPath);
+    if (!root) return;
+    Transform& t = root->transform();
+    for (int i = t.childCount() - 1; i >= 0; --i) {
+        if (Transform* child = t.GetChild(i)) DestroyImmediate(child->gameObject());
+    }
+}
+
+GameObject* StageScript::CreatePoint(Transform* parent, const Vector3& position, EnBottleType type) {
+    GameObject& go = Instantiate(Resources::Template(mPointControlPrefab), parent);
+    go.transform().SetLocalRotation(glm::identity<Quaternion>());
+    go.transform().SetLocalScale(Vector3(1.f));
+    go.transform().SetPosition(position);
+    go.SetActive(true);
+    auto* pin = go.GetComponent<PointControlScript>();
+    if (!pin) return &go;
+    pin->mPointIndex = parent ? parent->childCount() - 1 : 0;
+    pin->mType = type;
+    mPointControlList.emplace_back(*pin);
+    return &go;
+}
+
+LineControlScript* StageScript::CreateLine(Transform& parent, const CableData& cable, int cableIndex,
+                                           const std::vector<PointControlScript*>& pinsByIndex) {
+    const std::string name = "cable " + std::to_string(cableIndex);
+    std::vector<PointControlScript*> pins;
+    for (int32_t index : cable.mPins) {
+        if (index < 0 || index >= static_cast<int32_t>(pinsByIndex.size()) || !pinsByIndex[static_cast<size_t>(index)]) {
+            DebugLog::LogError(name + " names pin " + std::to_string(index) + ", which is not on the board; skipped",
+                               kModule);
+            return nullptr;
+        }
+        PointControlScript* pin = pinsByIndex[static_cast<size_t>(index)];
+        if (std::find(pins.begin(), pins.end(), pin) != pins.end()) {
+            DebugLog::LogError(name + " wraps pin " + std::to_string(index) + " twice; skipped", kModule);
+            return nullptr;
+        }
+        pins.push_back(pin);
+    }
+    if (pins.size() < 2) {
+        DebugLog::LogError(name + " wraps fewer than two pins; skipped", kModule);
+        return nullptr;
+    }
+    GameObject& go = Instantiate(Resources::Template(mLineControlPrefab), &parent);
+    go.SetName("ring" + std::to_string(cableIndex));
+    go.transform().SetLocalRotation(glm::identity<Quaternion>());
+    go.transform().SetLocalScale(Vector3(1.f));
+    go.transform().SetPosition(Vector3(0.f));
+    go.SetActive(true);
+    auto* line = go.GetComponent<LineControlScript>();
+    if (!line) {
+        DebugLog::LogError(mLineControlPrefab + " makes no ring; " + name + " skipped", kModule);
+        DestroyImmediate(go);
+        return nullptr;
+    }
+    line->mPinObjList.clear();
+    for (PointControlScript* pin : pins) line->mPinObjList.emplace_back(*pin);
+    line->mPinPutLevel = cable.mPinPutLevel;
+    line->mPinTorsionalLevel = cable.mPinTorsionalLevel;
+    line->m_Color = cable.mColor;
+    line->SetDisplay();
+    mLineControlList.emplace_back(*line);
+    return line;
+}
+
+void StageScript::NewGame() {
+    if (mIsInNewEditing) {
+        if (m_loadForEditing) m_loadForEditing(*this);
+        return;
+    }
+    if (m_pendingElements.IsValid()) StopCoroutine(m_pendingElements);
+    m_pendingElements = {};
+
+    mLineControlList.clear();
+    ClearChild(kPinRoot);
+    ClearChild(kCableRoot);
+    ClearChild(kElementRoot);
+    mPointControlList.clear();
+    for (GameObject* shape : GameObject::FindGameObjectsWithTag("shape")) DestroyImmediate(*shape);
+
+    const std::string file = LevelFile::FileName(mLevel);
+    std::string error;
+    mStageData = LevelLoader::LoadLevelObject(file, &error);
+    if (!mStageData) {
+        // The board stays empty; the level does not end by itself.
+        DebugLog::LogError("level " + std::to_string(mLevel) + ": " + error, kModule);
+        return;
+    }
+
+    const float cameraSize = mStageData->CameraSize();
+    CameraHandler* handler = RingCameraHandler();
+    if (handler) handler->ReSetCamera(cameraSize);
+
+    std::vector<PointControlScript*> pinsByIndex(mStageData->pins.size(), nullptr);
+    if (GameObject* pinRoot = GameObject::Find(kPinRoot)) {
+        for (size_t i = 0; i < mStageData->pins.size(); ++i) {
+            const auto& pin = mStageData->pins[i];
+            if (!pin) {
+                DebugLog::LogError(file + ": pin " + std::to_string(i) + " is null; its cables are skipped", kModule);
+                continue;
+            }
+            GameObject* go = CreatePoint(&pinRoot->transform(), {pin->fX + PinOffsetX, pin->fY, PinZ},
+                                         static_cast<EnBottleType>(pin->iType));
+            auto* script = go ? go->GetComponent<PointControlScript>() : nullptr;
+            if (!script) continue;
+            // Cables and elements name pins by their place in the file, also after a null entry.
+            script->mPointIndex = static_cast<int>(i);
+            pinsByIndex[i] = script;
+        }
+    }
+
+    if (GameObject* cableRoot = GameObject::Find(kCableRoot)) {
+        for (size_t c = 0; c < mStageData->cables.size(); ++c) {
+            const auto& cable = mStageData->cables[c];
+            if (!cable) {
+                DebugLog::LogError(file + ": cable " + std::to_string(c) + " is null; skipped", kModule);
+                continue;
+            }
+            CreateLine(cableRoot->transform(), *cable, static_cast<int>(c), pinsByIndex);
+        }
+    }
+
+    m_pendingElements = StartCoroutine(AddElementLater(ElementDelay));
+
+    CameraHandler::mMaxCameraSize = cameraSize;
+    CameraHandler::mMinCameraSize = cameraSize - ZoomRange;
+    CameraHandler::InputStop = false;
+    if (handler) handler->Init();
+
+    if (ICollectSink* sink = CollectSink()) {
+        sink->StartLevel(std::vector<int>(WaitingBoxCount, emptyId), GetAllPinCount());
+    }
+}
+
+Coroutine StageScript::AddElementLater(float seconds) {
+    co_await Wait::Seconds(seconds);
+    m_pendingElements = {};
+    AddElement();
+}
+
+std::string StageScript::ElementTemplate(int elementId) const {
+    if (ElementPrefab) return ElementPrefab(elementId);
+    auto row = NumericManager::Instance().GetElementItem(elementId);
+    if (!row || row->mPrefab.empty()) return {};
+    return "Prefab/" + row->mPrefab;
+}
+
+void StageScript::AddElement() {
+    if (!mStageData || !mStageData->mElements) return;
+    // A copy: an element may rebuild the level from its SetDisplay.
+    const auto elements = *mStageData->mElements;
+    for (const auto& element : elements) {
+        if (element) AddElement(*element);
+    }
+}
+
+void StageScript::AddElement(const ElementData& elementData) {
+    GameObject* root = GameObject::Find(kElementRoot);
+    if (!root) return;
+    const std::string path = ElementTemplate(elementData.mElementID);
+    if (path.empty()) return;
+    engine::Template t = Resources::Template(path);
+    if (!t) return;
+    GameObject* go = TryInstantiate(t, &root->transform());
+    if (!go) return;
+    go->SetActive(true);
+    if (auto* element = go->GetComponent<ElementScript>()) element->SetDisplay(elementData, *this);
+}
+
+TargetList StageScript::GetAllPinCount() {
+    if (!mStageData) return {};
+    if (mStageData->targetList && !mStageData->targetList->empty()) return *mStageData->targetList;
+    CalculateTarget();
+    return mStageData->targetList ? *mStageData->targetList : TargetList{};
+}
+
+void StageScript::CalculateTarget() {
+    if (!mStageData) return;
+    mStageData->targetList = StageTargets::Calculate(static_cast<int>(mLineControlList.size()), Random::Source());
+}
+
+std::vector<PointControlScript*> StageScript::GetPointControlList() const {
+    std::vector<PointControlScript*> out;
+    for (const auto& p : mPointControlList) {
+        if (PointControlScript* pin = p.Get()) out.push_back(pin);
+    }
+    return out;
+}
+
+std::vector<LineControlScript*> StageScript::GetLineControlList() const {
+    std::vector<LineControlScript*> out;
+    for (const auto& r : mLineControlList) {
+        if (LineControlScript* ring = r.Get()) out.push_back(ring);
+    }
+    return out;
+}
+
+float StageScript::GetDefalutCameraSize() const {
+    return mStageData ? mStageData->CameraSize() : StageData::DefaultCameraSize;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Play
+
+void StageScript::On_CameraClick(const Vector3& screenPosition) {
+    // The board camera is the scene's main camera; the scene-set one wins if both are there.
+    Camera* camera = mRingCamera.Get();
+    if (!camera) camera = Camera::main();
+    if (!camera) return;
+    // The collect area draws over the bottom of the board: a tap there is not meant for a pin under it.
+    if (Camera* box = mBoxCamera.Get()) {
+        if (box->isActiveAndEnabled() && box->depth() > camera->depth() &&
+            box->ContainsScreenPoint({screenPosition.x, screenPosition.y})) {
+            return;
+        }
+    }
+    const Ray ray = camera->ScreenPointToRay({screenPosition.x, screenPosition.y});
+    auto hit = Physics::Raycast(ray, RayLength, m_boardLayerMask);
+    if (!hit || !hit->collider) return;
+    GameObject& obj = hit->collider->gameObject();
+    EventBus::ClickStageObj.Invoke(&obj.transform());
+    if (auto* pin = obj.GetComponent<PointControlScript>()) {
+        pin->RemovePoint();
+        return;
+    }
+    if (auto* ring = obj.GetComponent<LineControlScript>()) {
+        if (!ring->isFinish) ring->ShakeClosestEdge(hit->point);
+    }
+}
+
+void StageScript::On_UnPin(Component* c) {
+    auto* pin = dynamic_cast<PointControlScript*>(c);
+    if (!pin) return;
+    mPointControlList.erase(std::remove_if(mPointControlList.begin(), mPointControlList.end(),
+                                           [&](const Ref<PointControlScript>& p) { return p.Get() == pin; }),
+                            mPointControlList.end());
+}
+
+void StageScript::On_CollectRing(Component* c) {
+    auto* ring = dynamic_cast<LineControlScript*>(c);
+    if (!ring) return;
+    GameObject* carrier = ring->mRingObj.Get();
+    if (!carrier) carrier = &ring->gameObject();
+    Camera* from = mRingCamera.Get();
+    Camera* to = mBoxCamera.Get();
+    if (from && to) {
+        // Seen at the same spot of the screen, now in the collect area's view.
+        const Vector3 screen = from->WorldToScreenPoint(carrier->transform().position());
+        carrier->transform().SetPosition(to->ScreenToWorldPoint(screen));
+    }
+    if (ICollectSink* sink = CollectSink()) sink->Collect(*ring);
+    mLineControlList.erase(std::remove_if(mLineControlList.begin(), mLineControlList.end(),
+                                          [&](const Ref<LineControlScript>& r) { return r.Get() == ring || !r; }),
+                           mLineControlList.end());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Helpers for buttons and tutorials
+
+void StageScript::SetLineOrder(int order) {
+    GameObject* root = GameObject::Find(kCableRoot);
+    if (!root) return;
+    for (LineControlScript* ring : root->GetComponentsInChildren<LineControlScript>(true)) ring->SetSortingOrder(order);
+}
+
+Vector3 StageScript::GetUIPosFromStage() {
+    for (const auto& p : mPointControlList) {
+        PointControlScript* pin = p.Get();
+        if (!pin) continue;
+        if (auto* renderer = pin->gameObject().GetComponentInChildren<engine::Renderer>()) {
+            renderer->SetSharedMaterial(BoardMaterials::Load("Material/" + std::to_string(BottleType::ToInt(pin->mType)) + "_s"));
+            // Above the other pins (pins draw on their own layer, over every ring).
+            renderer->SetSortingOrder(2);
+        }
+        return pin->transform().position();
+    }
+    return Vector3(0.f);
+}
+
+void StageScript::ReSortAllPins() {
+    std::vector<PointControlScript*> pins;
+    if (mIsInNewEditing) {
+        pins = GetPointControlList();
+    } else if (GameObject* root = GameObject::Find(kPinRoot)) {
+        pins = root->GetComponentsInChildren<PointControlScript>(true);
+    }
+    // Pins with the same ring structure (sum of twists, sum of layers), groups in the order first met.
+    std::vector<std::pair<std::pair<int, int>, std::vector<PointControlScript*>>> groups;
+    for (PointControlScript* pin : pins) {
+        int twist = 0, put = 0;
+        for (LineControlScript* ring : pin->GetLineControlList()) {
+            twist += ring->mPinTorsionalLevel;
+            put += ring->mPinPutLevel;
+        }
+        const std::pair<int, int> key{twist, put};
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+        if (it == groups.end()) groups.push_back({key, {pin}});
+        else it->second.push_back(pin);
+    }
+
+    auto pending = std::make_shared<int>(0);
+    for (auto& [key, group] : groups) {
+        while (group.size() > 1) {
+            const int i = Random::Range(0, static_cast<int>(group.size()));
+            PointControlScript* a = group[static_cast<size_t>(i)];
+            group.erase(group.begin() + i);
+            const int j = Random::Range(0, static_cast<int>(group.size()));
+            PointControlScript* b = group[static_cast<size_t>(j)];
+            group.erase(group.begin() + j);
+
+            Transform& ta = a->transform();
+            Transform& tb = b->transform();
+            const Vector3 startA = ta.position();
+            const Vector3 startB = tb.position();
+            ++*pending;
+            engine::Sequence()
+                .Append(ta.DOMoveZ(kShuffleHeight, kShuffleStep))
+                .Join(tb.DOMoveZ(kShuffleHeight, kShuffleStep))
+                .Append(ta.DOMove({startB.x, startB.y, kShuffleHeight}, kShuffleStep))
+                .Join(tb.DOMove({startA.x, startA.y, kShuffleHeight}, kShuffleStep))
+                .Append(ta.DOMoveZ(PinZ, kShuffleStep))
+                .Join(tb.DOMoveZ(PinZ, kShuffleStep))
+                .AppendCallback([ra = Ref<PointControlScript>(a), rb = Ref<PointControlScript>(b), startA, startB,
+                                 pending] {
+                    PointControlScript* pa = ra.Get();
+                    PointControlScript* pb = rb.Get();
+                    if (pa && pb) {
+                        pa->transform().SetPosition(startA);
+                        pb->transform().SetPosition(startB);
+                        std::swap(pa->mType, pb->mType);
+                    }
+                    if (--*pending == 0) CameraHandler::InputStop = false;
+                });
+        }
+    }
+}

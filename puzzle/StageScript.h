@@ -1,0 +1,107 @@
+// The stage: builds the board of the level being played from its level file (pins under "/PinRoot",
+// rings under "/CableRoot", special elements under "/ElementRoot"), routes taps on the board (a pin
+// gives up its top ring, a ring wobbles), keeps its lists of pins and rings current, and hands every
+// ring that leaves the board to the collect area.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "puzzle/StageData.h"
+#include "shell/EnBottleType.h"
+#include "shell/GameState.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Transform;
+}  // namespace engine
+
+class CameraHandler;
+class ICollectSink;
+class LineControlScript;
+class PointControlScript;
+
+class StageScript : public engine::Component {
+public:
+    static constexpr int emptyId = -1;
+    static constexpr int lockId = -2;
+    static constexpr int WaitingBoxCount = 5;
+    static constexpr float PinOffsetX = -0.1274f;  // the level editor's board sits this far left of ours
+    static constexpr float PinZ = -0.132f;
+    static constexpr float RayLength = 200.f;
+    static constexpr float ElementDelay = 0.1f;
+    static constexpr float ZoomRange = 2.f;
+
+    // ---- scene-set ----
+    engine::Ref<engine::Component> mJamCollectArea;  // a component that implements ICollectSink
+    engine::Ref<engine::Camera> mRingCamera;
+    engine::Ref<engine::Camera> mBoxCamera;
+    std::string mPointControlPrefab = "Prefab/pin";
+    std::string mLineControlPrefab = "Prefab/ring";
+    uint32_t m_boardLayerMask = 0xFFFFFFFFu;  // what a tap's ray may hit
+
+    // ---- state ----
+    std::vector<engine::Ref<PointControlScript>> mPointControlList;
+    std::vector<engine::Ref<LineControlScript>> mLineControlList;
+    GameState State = GameState::NONE;
+    int mLevel = 1;
+    std::shared_ptr<StageData> mStageData;
+    bool mIsInNewEditing = false;
+
+    // The level tools' loader, run by NewGame instead of the build while editing.
+    std::function<void(StageScript&)> m_loadForEditing;
+    // Template path for an element id; by default the element table's mPrefab under "Prefab/".
+    // Empty: no such element (skipped).
+    static inline std::function<std::string(int elementId)> ElementPrefab;
+    // Called when a scissors cut has finished (the game page hides its booster mask).
+    static inline std::function<void()> OnWipeOutFinished;
+
+    // The stage of the running scene, or null.
+    static StageScript* Instance();
+
+    void NewGame();
+    void Revive() { NewGame(); }
+    void AddElement();
+    void AddElement(const ElementData& elementData);
+    engine::GameObject* CreatePoint(engine::Transform* parent, const engine::Vector3& position, EnBottleType type);
+    void ClearChild(const std::string& rootPath);
+    // The level's targets, generated (and kept for this build only) when the file stores none.
+    TargetList GetAllPinCount();
+    void CalculateTarget();
+    std::vector<PointControlScript*> GetPointControlList() const;
+    std::vector<LineControlScript*> GetLineControlList() const;
+    float GetDefalutCameraSize() const;
+
+    void ReSortAllPins();
+    void SetLineOrder(int order);
+    engine::Vector3 GetUIPosFromStage();
+    void GameLose() {}
+
+    // Event handlers.
+    void On_CameraClick(const engine::Vector3& screenPosition);
+    void On_UnPin(engine::Component* pin);
+    void On_CollectRing(engine::Component* ring);
+
+    ICollectSink* CollectSink() const;
+    CameraHandler* RingCameraHandler() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+    const char* TypeName() const override { return "StageScript"; }
+
+private:
+    engine::Coroutine AddElementLater(float seconds);
+    LineControlScript* CreateLine(engine::Transform& parent, const CableData& cable, int cableIndex,
+                                  const std::vector<PointControlScript*>& pinsByIndex);
+    std::string ElementTemplate(int elementId) const;
+
+    engine::CoroutineHandle m_pendingElements;
+    bool m_listening = false;
+};

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the reader's libFuzzer target with clang (the main build is g++) and fuzzes it for 30 s over
+# the fixtures plus the committed corpus. A crash input lands in WORK/; fix the fault and add the input
+# to tests/formats/nrbf/fuzz/corpus/ so it is replayed on every run.
+# usage: run_fuzz.sh SOURCE_ROOT FIXTURE_DIR WORK_DIR [SECONDS]
+set -uo pipefail
+root=$1
+fixtures=$2
+work=$3
+seconds=${4:-30}
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+command -v clang++ >/dev/null || fail "clang++ not found: the fuzz run needs clang with libFuzzer (clang, libclang-rt-dev)"
+
+rm -rf "$work"
+mkdir -p "$work/corpus" "$work/obj" || fail "cannot create $work"
+sources=("$root"/formats/nrbf/*.cpp "$root/tools/nrbf/JsonDump.cpp" "$root/tests/formats/nrbf/fuzz/FuzzReader.cpp")
+flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root")
+# Four compiles at a time: the machine is shared.
+export work
+printf '%s\0' "${sources[@]}" |
+    xargs -0 -P 4 -I{} sh -c 'clang++ "$@" -c "{}" -o "$work/obj/$(basename "{}" .cpp).o"' sh "${flags[@]}" 2>>"$work/build.log" ||
+    { cat "$work/build.log"; fail "the fuzz target did not compile"; }
+clang++ "${flags[@]}" "$work"/obj/*.o -o "$work/nrbf_fuzz" 2>>"$work/build.log" || { cat "$work/build.log"; fail "the fuzz target did not link"; }
+
+cp "$fixtures"/*.bytes "$work/corpus/"
+cp "$root"/tests/formats/nrbf/fuzz/corpus/* "$work/corpus/" 2>/dev/null
+
+# Replay every committed input first, then fuzz.
+"$work/nrbf_fuzz" -runs=0 -artifact_prefix="$work/" "$root"/tests/formats/nrbf/fuzz/corpus "$fixtures" >"$work/replay.log" 2>&1 ||
+    { tail -n 40 "$work/replay.log"; fail "a committed input crashes the reader again"; }
+(cd "$work" && ./nrbf_fuzz -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$work/" corpus) >"$work/fuzz.log" 2>&1
+rc=$?
+if [ "$rc" -ne 0 ]; then
+    tail -n 60 "$work/fuzz.log"
+    fail "the fuzzer found a crash; inputs: $(ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* 2>/dev/null | tr '\n' ' ')"
+fi
+grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$work/fuzz.log"
+echo "PASS: $seconds s of fuzzing, no crash"

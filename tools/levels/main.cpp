@@ -1,0 +1,158 @@
+// knotwell-levels: level files to JSON and back, for writing levels by hand, reviewing them and
+// diffing them.
+//
+//   knotwell-levels to-json LEVEL.bytes [-o LEVEL.json]      decode a level file (stdout without -o)
+//   knotwell-levels to-bytes LEVEL.json -o LEVEL.bytes        check and encode a level
+//   knotwell-levels check FILE...                             decode and check, .bytes or .json
+//
+// Exit codes: 0 done, 1 a file is unreadable, does not decode or fails the check, 2 bad usage.
+#include "puzzle/LevelFile.h"
+#include "puzzle/StageDataJson.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool IsJson(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (std::filesystem::path(path).extension() == ".json") return true;
+    for (uint8_t b : bytes) {
+        if (b == ' ' || b == '\n' || b == '\r' || b == '\t') continue;
+        return b == '{';
+    }
+    return false;
+}
+
+// The level in `path`, or nothing with the reason on stderr.
+std::optional<StageData> Load(const std::string& path) {
+    auto bytes = ReadFile(path);
+    if (!bytes) {
+        std::fprintf(stderr, "knotwell-levels: cannot read %s\n", path.c_str());
+        return std::nullopt;
+    }
+    if (IsJson(path, *bytes)) {
+        auto json = nlohmann::ordered_json::parse(bytes->begin(), bytes->end(), nullptr, false);
+        if (json.is_discarded()) {
+            std::fprintf(stderr, "knotwell-levels: %s is not JSON\n", path.c_str());
+            return std::nullopt;
+        }
+        StageData level;
+        std::string error;
+        if (!StageDataFromJson(json, level, error)) {
+            std::fprintf(stderr, "knotwell-levels: %s: %s\n", path.c_str(), error.c_str());
+            return std::nullopt;
+        }
+        return level;
+    }
+    auto decoded = LevelFile::Decode(*bytes);
+    if (!decoded) {
+        std::fprintf(stderr, "knotwell-levels: %s does not decode: %s\n", path.c_str(), decoded.ErrorMessage().c_str());
+        return std::nullopt;
+    }
+    return std::move(decoded).Value();
+}
+
+bool Report(const std::string& path, const StageData& level) {
+    const auto problems = LevelFile::Check(level);
+    for (const auto& p : problems) std::fprintf(stderr, "knotwell-levels: %s: %s\n", path.c_str(), p.c_str());
+    return problems.empty();
+}
+
+bool WriteFile(const std::string& path, const void* data, size_t size) {
+    const std::filesystem::path target(path);
+    if (target.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+    }
+    // Whole or not at all: a half-written level would break the build that reads it.
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!out) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    return !ec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Level files to JSON and back"};
+    app.require_subcommand(1);
+
+    std::string toJsonIn, toJsonOut;
+    auto* toJson = app.add_subcommand("to-json", "decode a level file to JSON");
+    toJson->add_option("level", toJsonIn, "level file (.bytes)")->required();
+    toJson->add_option("-o,--output", toJsonOut, "JSON file to write (default: stdout)");
+
+    std::string toBytesIn, toBytesOut;
+    bool force = false;
+    auto* toBytes = app.add_subcommand("to-bytes", "check a JSON level and encode it");
+    toBytes->add_option("level", toBytesIn, "level (.json)")->required();
+    toBytes->add_option("-o,--output", toBytesOut, "level file to write")->required();
+    toBytes->add_flag("--force", force, "write even when the check finds problems");
+
+    std::vector<std::string> checkFiles;
+    auto* check = app.add_subcommand("check", "decode and check level files");
+    check->add_option("files", checkFiles, "levels (.bytes or .json)")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+
+    if (*toJson) {
+        auto level = Load(toJsonIn);
+        if (!level) return 1;
+        const std::string text = StageDataToText(*level);
+        if (toJsonOut.empty()) {
+            std::cout << text;
+            return 0;
+        }
+        if (!WriteFile(toJsonOut, text.data(), text.size())) {
+            std::fprintf(stderr, "knotwell-levels: cannot write %s\n", toJsonOut.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (*toBytes) {
+        auto level = Load(toBytesIn);
+        if (!level) return 1;
+        if (!Report(toBytesIn, *level) && !force) return 1;
+        auto bytes = LevelFile::Encode(*level);
+        if (!bytes) {
+            std::fprintf(stderr, "knotwell-levels: %s does not encode: %s\n", toBytesIn.c_str(),
+                         bytes.ErrorMessage().c_str());
+            return 1;
+        }
+        if (!WriteFile(toBytesOut, bytes.Value().data(), bytes.Value().size())) {
+            std::fprintf(stderr, "knotwell-levels: cannot write %s\n", toBytesOut.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    bool ok = true;
+    for (const auto& file : checkFiles) {
+        auto level = Load(file);
+        ok = level && Report(file, *level) && ok;
+    }
+    return ok ? 0 : 1;
+}
