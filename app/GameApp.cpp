@@ -2,6 +2,7 @@
 
 #include "app/Boot.h"
 #include "app/ScriptPlayer.h"
+#include "shell/DebugLog.h"
 #include "app/Scenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/Screen.h"
@@ -67,6 +68,7 @@ void FeedPlatformEvent(const engine::PlatformEvent& e, bool& quit) {
 int RunGame(const Options& options) {
     std::unique_ptr<std::ofstream> logFile;
     int logSink = -1;
+    int debugSink = -1;
     if (!options.logFile.empty()) {
         logFile = std::make_unique<std::ofstream>(options.logFile, std::ios::app);
         if (!*logFile) {
@@ -75,6 +77,11 @@ int RunGame(const Options& options) {
         }
         logSink = engine::Log::AddSink([&logFile](engine::LogLevel, std::string_view text) {
             *logFile << text << '\n';
+            logFile->flush();
+        });
+        // The framework log writes its own lines; they go to the same file.
+        debugSink = DebugLog::AddListener([&logFile](DebugLog::Level, const std::string&, const std::string& line) {
+            *logFile << line << '\n';
             logFile->flush();
         });
     }
@@ -188,6 +195,7 @@ int RunGame(const Options& options) {
     }
     sdl.Shutdown();
     if (logSink >= 0) engine::Log::RemoveSink(logSink);
+    if (debugSink >= 0) DebugLog::RemoveListener(debugSink);
     return exitCode;
 }
 

@@ -7,6 +7,8 @@
 #include "ui/RegisterGameUi.h"
 #include "app/Boot.h"
 #include "app/Gallery.h"
+#include "app/LevelLoop.h"
+#include "puzzle/StageScript.h"
 #include "engine/core/Log.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "puzzle/BoardScene.h"
@@ -42,10 +44,13 @@ int LevelToPlay() {
 void BuildMainScene(engine::Scene&) {
     BoardSceneOptions board;
     board.level = LevelToPlay();
+    board.startLevel = false;  // the collect area must be there to take the level's targets
     BoardScene built = BuildBoardScene(board);
     CollectAreaSceneOptions area;
     area.stage = built.stage;
     BuildCollectAreaScene(area);
+    built.stage->gameObject().AddComponent<LevelLoop>().stage = engine::Ref<StageScript>(built.stage);
+    built.stage->NewGame();
 }
 
 }  // namespace

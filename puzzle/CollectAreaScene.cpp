@@ -20,6 +20,7 @@ namespace {
 constexpr float kTransporterY = -3.7f;
 constexpr float kRowY = -5.18f;
 constexpr float kPanelY = -4.35f;
+constexpr float kPanelHeight = 3.7f;
 constexpr float kTrackY = -4.42f;
 
 void AddSprite(GameObject& go, const char* sprite, Vector2 size, int layer) {
@@ -47,7 +48,7 @@ CollectAreaScene BuildCollectAreaScene(const CollectAreaSceneOptions& options) {
     if (options.panel) {
         auto& panel = GameObject::Create("Panel", &root.transform());
         panel.transform().SetLocalPosition({0.f, kPanelY, 1.f});
-        AddSprite(panel, "Sprite/collect/panel", {12.f, 3.7f}, -6);
+        AddSprite(panel, "Sprite/collect/panel", {12.f, kPanelHeight}, -6);
         auto& track = GameObject::Create("Track", &root.transform());
         track.transform().SetLocalPosition({0.f, kTrackY, 0.5f});
         AddSprite(track, "Sprite/collect/conveyor", {12.f, 0.3f}, -5);
@@ -85,6 +86,7 @@ CollectAreaScene BuildCollectAreaScene(const CollectAreaSceneOptions& options) {
     if (StageScript* stage = options.stage) {
         stage->mJamCollectArea = Ref<Component>(static_cast<Component&>(area));
         stage->mBoxCamera = Ref<Camera>(cam);
+        stage->mBoxAreaTop = options.origin + Vector3(0.f, kPanelY + kPanelHeight * 0.5f, 0.f);
     }
     scene.area = &area;
     scene.camera = &cam;

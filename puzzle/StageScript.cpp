@@ -303,7 +303,8 @@ void StageScript::On_CameraClick(const Vector3& screenPosition) {
     if (Camera* box = mBoxCamera.Get()) {
         if (box->isActiveAndEnabled() && box->depth() > camera->depth() &&
             box->ContainsScreenPoint({screenPosition.x, screenPosition.y})) {
-            return;
+            // A collect camera over the whole screen only covers the board below its panel.
+            if (!mBoxAreaTop || screenPosition.y < box->WorldToScreenPoint(*mBoxAreaTop).y) return;
         }
     }
     const Ray ray = camera->ScreenPointToRay({screenPosition.x, screenPosition.y});

@@ -4,6 +4,8 @@
 // ring that leaves the board to the collect area.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
@@ -43,6 +45,8 @@ public:
     engine::Ref<engine::Component> mJamCollectArea;  // a component that implements ICollectSink
     engine::Ref<engine::Camera> mRingCamera;
     engine::Ref<engine::Camera> mBoxCamera;
+    // Top edge of the collect area's panel in the box camera's world: taps below it are the area's.
+    std::optional<engine::Vector3> mBoxAreaTop;
     std::string mPointControlPrefab = "Prefab/pin";
     std::string mLineControlPrefab = "Prefab/ring";
     uint32_t m_boardLayerMask = 0xFFFFFFFFu;  // what a tap's ray may hit
