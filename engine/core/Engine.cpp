@@ -289,6 +289,7 @@ void Engine::PerformSceneLoad() {
         built = m_sceneLoader(name, *m_activeScene);
     }
     if (!built) Log::Error("SceneManager: no scene named \"" + name + "\"; the scene stays empty");
+    else Log::Info("SceneManager: scene \"" + name + "\" loaded");
     auto callbacks = m_sceneLoaded;
     for (auto& cb : callbacks) cb.second(*m_activeScene);
 }
