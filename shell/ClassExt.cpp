@@ -1,5 +1,8 @@
 #include "shell/ClassExt.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -127,3 +130,18 @@ std::chrono::sys_seconds ToDateTime(int64_t unixSeconds) {
 }
 
 } // namespace ClassExt
+
+namespace ClassExt {
+
+engine::Sequence DoBeat(engine::Transform& transform, float force, float duration) {
+    // A force of 0 or less would divide by zero or flip the object inside out: no squeeze then.
+    const float f = force > 0.f ? force : 1.f;
+    const engine::Vector3 rest = transform.localScale();
+    engine::Sequence beat;
+    beat.Append(transform.DOScale(rest / f, duration / 3.f))
+        .Append(transform.DOScale(rest, duration * 2.f / 3.f).SetEase(engine::Ease::OutBack))
+        .SetTarget(transform.gameObject());
+    return beat;
+}
+
+}  // namespace ClassExt

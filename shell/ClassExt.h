@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
+
 #include "shell/ItemCount.h"
 
 #include <chrono>
@@ -35,6 +38,10 @@ std::string ToTimeClock(int64_t seconds, bool withHour);
 // Whole seconds since 1970-01-01 00:00 UTC; parts of a second are dropped toward the past.
 int64_t ToUnixTimestamp(std::chrono::system_clock::time_point time);
 std::chrono::sys_seconds ToDateTime(int64_t unixSeconds);
+
+// A beat: the transform squeezes to 1/force of its scale over a third of `duration`, then springs back
+// over the rest with an overshooting ease-out. Returns the sequence (killed with the transform).
+engine::Sequence DoBeat(engine::Transform& transform, float force, float duration);
 
 // Random order of a list (Fisher-Yates) drawn from the caller's engine, so a seeded engine gives the
 // same order every run.

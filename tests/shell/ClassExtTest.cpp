@@ -181,3 +181,37 @@ TEST(ShuffleTest, EveryPlaceIsReachedEvenly) {
 }
 
 } // namespace
+
+#include "engine/core/Engine.h"
+
+namespace {
+
+TEST(ClassExtDoBeatTest, SqueezesForAThirdThenOvershootsBackToRest) {
+    engine::Engine engine;
+    auto& go = engine::GameObject::Create("Coin");
+    go.transform().SetLocalScale({2.f, 2.f, 2.f});
+    ClassExt::DoBeat(go.transform(), 1.25f, 0.6f);
+    engine.Tick(0.2f);  // a third: fully squeezed
+    EXPECT_NEAR(go.transform().localScale().x, 2.f / 1.25f, 1e-3f);
+    float peak = 0.f;
+    for (int i = 0; i < 40; ++i) {
+        engine.Tick(0.01f);
+        peak = std::max(peak, go.transform().localScale().x);
+    }
+    EXPECT_GT(peak, 2.f) << "the spring back overshoots";
+    EXPECT_NEAR(go.transform().localScale().x, 2.f, 1e-3f);
+}
+
+TEST(ClassExtDoBeatTest, NoSqueezeForForceZeroAndNothingAfterTheObjectDies) {
+    engine::Engine engine;
+    auto& go = engine::GameObject::Create("Coin");
+    ClassExt::DoBeat(go.transform(), 0.f, 0.3f);
+    engine.Tick(0.1f);
+    EXPECT_NEAR(go.transform().localScale().x, 1.f, 1e-3f);
+    auto& other = engine::GameObject::Create("Gone");
+    ClassExt::DoBeat(other.transform(), 2.f, 0.3f);
+    engine::DestroyImmediate(other);
+    engine.Tick(0.1f);  // the killed beat must not touch the freed transform (ASan watches)
+}
+
+}  // namespace
