@@ -11,9 +11,11 @@
 
 namespace {
 
-// state.range(0) = 1: every band moves every frame (the worst case: all outlines rebuilt).
+// state.range(0) = 1: every band moves every frame (the worst case: all outlines rebuilt);
+// state.range(1): points along each band (a band draws four vertices per point, for its soft edges).
 void BM_DrawListFortyBands(benchmark::State& state) {
     const bool moving = state.range(0) != 0;
+    const int pointsPerBand = static_cast<int>(state.range(1));
     engine::Engine engine;
     engine::Screen::SetSize(1080, 1920);
     auto& camGo = engine::GameObject::Create("Camera");
@@ -24,8 +26,8 @@ void BM_DrawListFortyBands(benchmark::State& state) {
         line.loop = true;
         line.width = 0.22f;
         std::vector<engine::Vector3> points;
-        for (int i = 0; i < 200; ++i) {
-            float a = 6.2831853f * static_cast<float>(i) / 200.f;
+        for (int i = 0; i < pointsPerBand; ++i) {
+            float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(pointsPerBand);
             points.push_back({std::cos(a) * (1.f + 0.05f * b) + 0.1f * b - 2.f, std::sin(a) * 1.5f, -0.1f * (b % 4)});
         }
         line.SetPositions(std::move(points));
@@ -43,6 +45,6 @@ void BM_DrawListFortyBands(benchmark::State& state) {
         benchmark::DoNotOptimize(render.drawList().Size());
     }
 }
-BENCHMARK(BM_DrawListFortyBands)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListFortyBands)->Args({0, 50})->Args({1, 50})->Args({0, 200})->Args({1, 200})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
