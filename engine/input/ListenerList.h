@@ -75,7 +75,10 @@ public:
     }
 
     void Clear() {
-        for (auto& e : m_entries) Kill(e);
+        // Mark first, compact once: compacting inside the loop would erase under the iteration.
+        for (auto& e : m_entries) e.alive = false;
+        m_hasDead = !m_entries.empty();
+        if (m_depth == 0) Compact();
     }
 
     size_t Count() const {

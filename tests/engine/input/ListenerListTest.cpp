@@ -79,3 +79,28 @@ TEST_F(ListenerListTest, DestroyedTargetIsSkippedEvenMidInvoke) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListenerListClearTest, ClearOutsideAndInsideARaiseLeavesNoListener) {
+    engine::ListenerList<int> list;
+    int calls = 0;
+    for (int i = 0; i < 5; ++i) list.Add([&](int) { ++calls; });
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0u);
+    list.Invoke(1);
+    EXPECT_EQ(calls, 0);
+
+    // Cleared by its own first listener: a removed listener is not called again, not even in this raise.
+    list.Add([&](int) {
+        ++calls;
+        list.Clear();
+    });
+    list.Add([&](int) { ++calls; });
+    list.Invoke(1);
+    list.Invoke(1);
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
