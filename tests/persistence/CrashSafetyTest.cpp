@@ -19,16 +19,22 @@ namespace {
 // Each save changes the length of the file too, so a torn write could not pass as a whole one.
 std::string NameFor(int serial) { return "City_" + std::string(static_cast<size_t>(serial % 97), 'x') + std::to_string(serial); }
 
-[[noreturn]] void SaveForever(const std::filesystem::path& folder) {
+// Tells the parent through `ready` once its first save is on disk, so every kill lands in the loop
+// (a slow machine could otherwise kill most children before they wrote anything).
+[[noreturn]] void SaveForever(const std::filesystem::path& folder, int ready) {
     DebugLog::SetEchoToStderr(false);
     DataManager dm(folder);
     PlayerProfile& p = dm.GetProfile();
-    for (;;) {
+    for (bool told = false;; told = true) {
         ++p.coins;
         p.level = p.coins;
         p.playerName = NameFor(p.coins);
         dm.SaveProfile(p);
         dm.FlushAll();
+        if (!told) {
+            const char byte = 1;
+            (void)!write(ready, &byte, 1);
+        }
     }
 }
 
@@ -49,9 +55,18 @@ TEST(CrashSafety, AKilledSaveLeavesAWholeProfile) {
     int lastCoins = 0;
     int advanced = 0;
     for (int round = 0; round < 200; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0) << "fork failed";
-        if (child == 0) SaveForever(folder.Path());
+        if (child == 0) {
+            close(ready[0]);
+            SaveForever(folder.Path(), ready[1]);
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the saver died before its first save in round " << round;
+        close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
