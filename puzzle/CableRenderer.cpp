@@ -12,7 +12,61 @@ namespace {
 
 Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// Calls `at(point, direction)` every `spacing` world units along the closed path, half a spacing in.
+template <typename F>
+void AlongPath(const std::vector<Vector3>& path, float spacing, F&& at) {
+    if (!(spacing > 0.f)) return;
+    float along = 0.f;
+    float next = spacing * 0.5f;
+    const size_t n = path.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3& a = path[i];
+        const Vector3& b = path[(i + 1) % n];
+        const float len = glm::length(Vector2(b - a));
+        while (len > 0.f && next <= along + len) {
+            at(a + (b - a) * ((next - along) / len), Vector2(b - a) / len, len, (next - along) / len);
+            next += spacing;
+        }
+        along += len;
+    }
+}
+
+// One colour mark centred on `p` (screen pixels), `dir` along the band, sized to a band `w` wide.
+void AddMark(ScreenMesh& m, CableRenderer::ColourMark kind, Vector2 p, Vector2 dir, float w, const Color& c) {
+    using Mark = CableRenderer::ColourMark;
+    const Vector2 nrm(-dir.y, dir.x);
+    switch (kind) {
+        case Mark::Dots: Shapes::FillCircle(m, p, 0.3f * w, c); break;
+        case Mark::Pairs:
+            Shapes::FillCircle(m, p - dir * (0.32f * w), 0.22f * w, c);
+            Shapes::FillCircle(m, p + dir * (0.32f * w), 0.22f * w, c);
+            break;
+        case Mark::Diamonds:
+            Shapes::FillConvex(m, {p + dir * (0.5f * w), p + nrm * (0.34f * w), p - dir * (0.5f * w), p - nrm * (0.34f * w)}, c);
+            break;
+        case Mark::Bars: Shapes::Polyline(m, {p - nrm * (0.4f * w), p + nrm * (0.4f * w)}, 0.24f * w, c, false); break;
+        case Mark::Triangles:
+            Shapes::FillConvex(m, {p + dir * (0.46f * w), p - dir * (0.32f * w) + nrm * (0.38f * w),
+                                   p - dir * (0.32f * w) - nrm * (0.38f * w)},
+                               c);
+            break;
+        case Mark::None: break;
+    }
+}
+
 }  // namespace
+
+const char* CableRenderer::MarkName(ColourMark mark) {
+    switch (mark) {
+        case ColourMark::Dots: return "dots";
+        case ColourMark::Pairs: return "pairs";
+        case ColourMark::Diamonds: return "diamonds";
+        case ColourMark::Bars: return "bars";
+        case ColourMark::Triangles: return "triangles";
+        case ColourMark::None: break;
+    }
+    return "plain";
+}
 
 const CableComponent* CableRenderer::Cable() const { return GetComponent<CableComponent>(); }
 
@@ -27,6 +81,8 @@ void CableRenderer::Emit(const RenderView& view, DrawList& list) {
     const Color darker(main.r * 0.6f, main.g * 0.6f, main.b * 0.6f, main.a);
     const Color rim = m_material ? m_material->GetColor("_RimColor", darker) : darker;
     const bool special = m_material && m_material->GetFloat("_Special", 0.f) > 0.5f;
+    const int markValue = m_material ? static_cast<int>(std::lround(m_material->GetFloat("_Mark", 0.f))) : 0;
+    const auto mark = markValue > 0 && markValue < MarkKinds ? static_cast<ColourMark>(markValue) : ColourMark::None;
     const float ppu = view.pixelsPerUnit;
 
     std::vector<Vector2> points;
@@ -59,32 +115,30 @@ void CableRenderer::Emit(const RenderView& view, DrawList& list) {
     {
         ScreenMesh m;
         Shapes::Polyline(m, points, m_bandWidth * ppu, Times(main, tint), true);
+        if (mark != ColourMark::None) {
+            // In the rim's colour, so they read on every hue and never look like the specials' white dashes.
+            const Color c = Times(Color(rim.r, rim.g, rim.b, 0.9f * rim.a), tint);
+            const float w = m_bandWidth * ppu;
+            AlongPath(path, m_markSpacing, [&](const Vector3& at, Vector2 dir, float, float) {
+                Vector2 screenDir = view.ToScreen(at + Vector3(dir, 0.f)) - view.ToScreen(at);
+                const float len = glm::length(screenDir);
+                AddMark(m, mark, view.ToScreen(at), len > 0.f ? screenDir / len : Vector2(1.f, 0.f), w, c);
+            });
+        }
         add(2, std::move(m));
     }
     {
         ScreenMesh m;
         Shapes::Polyline(m, shifted(m_shineOffset), m_shineWidth * ppu, Times(Color(1.f, 1.f, 1.f, m_shineAlpha), tint),
                          true);
-        if (special && m_dashSpacing > 0.f) {
+        if (special) {
             // Dashes at even spacing along the band, measured in world units so they do not crawl on zoom.
             const Color dash = Times(Color(1.f, 1.f, 1.f, 0.9f), tint);
-            float along = 0.f;
-            float next = m_dashSpacing * 0.5f;
-            const size_t n = path.size();
-            for (size_t i = 0; i < n; ++i) {
-                const Vector3& a = path[i];
-                const Vector3& b = path[(i + 1) % n];
-                const float len = glm::length(Vector2(b - a));
-                while (len > 0.f && next <= along + len) {
-                    const float t0 = (next - along) / len;
-                    const float t1 = std::min(1.f, t0 + m_dashLength / len);
-                    Vector2 p0 = view.ToScreen(a + (b - a) * t0);
-                    Vector2 p1 = view.ToScreen(a + (b - a) * t1);
-                    Shapes::Polyline(m, {p0, p1}, m_bandWidth * 0.45f * ppu, dash, false);
-                    next += m_dashSpacing;
-                }
-                along += len;
-            }
+            AlongPath(path, m_dashSpacing, [&](const Vector3& at, Vector2 dir, float len, float t0) {
+                const float t1 = std::min(1.f, t0 + m_dashLength / len);
+                const Vector3 end = at + Vector3(dir, 0.f) * ((t1 - t0) * len);
+                Shapes::Polyline(m, {view.ToScreen(at), view.ToScreen(end)}, m_bandWidth * 0.45f * ppu, dash, false);
+            });
         }
         add(3, std::move(m));
     }

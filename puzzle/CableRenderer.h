@@ -2,7 +2,8 @@
 // ring's colour and a thin shine toward the light (top left); special rings add white dashes. Every
 // part is tinted by the material's "_Color", so the red flash and layer shading reach the whole band.
 // The material gives the colours: "_MainColor" for the band and "_RimColor" for the rim (a darker
-// band colour when unset), "_Special" 1 for the dashes.
+// band colour when unset), "_Special" 1 for the dashes, "_Mark" the small shape repeated along the band
+// (ColourMark) that tells the colours apart without their hue.
 //
 // The parts take four consecutive sorting orders from sortingOrder(): shadow, rim, band, shine (dashes
 // with the shine), so a ring one layer up (four orders higher) casts its shadow over the ring below.
@@ -25,6 +26,14 @@ public:
     float m_shineAlpha = 0.45f;
     float m_dashSpacing = 0.24f;  // special rings: one dash every this much band
     float m_dashLength = 0.09f;
+    float m_markSpacing = 0.42f;  // one colour mark every this much band
+
+    // The shapes that tell the six ring colours apart for players who cannot tell the hues apart; the
+    // transporter of a colour shows the same shape on its crate.
+    enum class ColourMark { None = 0, Dots = 1, Pairs = 2, Diamonds = 3, Bars = 4, Triangles = 5 };
+    static constexpr int MarkKinds = 6;
+    // "plain", "dots", …: the crate's picture of the mark is "Sprite/collect/mark_" + this.
+    static const char* MarkName(ColourMark mark);
 
     void Emit(const engine::RenderView& view, engine::DrawList& list) override;
     const char* TypeName() const override { return "CableRenderer"; }

@@ -114,6 +114,34 @@ void Shapes::FillCircle(ScreenMesh& mesh, Vector2 center, float radius, const Co
     Strip(mesh, in, out, n);
 }
 
+void Shapes::FillConvex(ScreenMesh& mesh, const std::vector<Vector2>& corners, const Color& color) {
+    const size_t n = corners.size();
+    if (n < 3) return;
+    float area2 = 0.f;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2& a = corners[i];
+        const Vector2& b = corners[(i + 1) % n];
+        area2 += a.x * b.y - b.x * a.y;
+    }
+    if (!(std::abs(area2) > 1e-6f)) return;
+    const float side = area2 > 0.f ? 1.f : -1.f;  // outward normal of an edge d is side * (d.y, -d.x)
+    auto normal = [&](const Vector2& a, const Vector2& b) {
+        Vector2 d = b - a;
+        float len = glm::length(d);
+        return len > 0.f ? Vector2{d.y, -d.x} * (side / len) : Vector2{0.f, 0.f};
+    };
+    std::vector<OutlinePoint> outline;
+    outline.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2 n1 = normal(corners[(i + n - 1) % n], corners[i]);
+        const Vector2 n2 = normal(corners[i], corners[(i + 1) % n]);
+        // Moves both edges of the corner out by one unit; very sharp corners are capped at 4.
+        const float k = std::max(1.f + glm::dot(n1, n2), 0.125f);
+        outline.push_back({corners[i], (n1 + n2) / k});
+    }
+    FillOutline(mesh, outline, color, kHalfFeather, kHalfFeather, 1.f);
+}
+
 void Shapes::Ring(ScreenMesh& mesh, Vector2 center, float innerRadius, float outerRadius, const Color& color,
                   int segments) {
     if (innerRadius > outerRadius) std::swap(innerRadius, outerRadius);

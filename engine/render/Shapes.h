@@ -33,6 +33,9 @@ public:
     // 1 + 2n vertices, 3n triangles (n = segments, 0 = automatic).
     static void FillCircle(ScreenMesh& mesh, Vector2 center, float radius, const Color& color, int segments = 0);
 
+    // A filled convex polygon, its corners in either winding; fewer than three corners add nothing.
+    static void FillConvex(ScreenMesh& mesh, const std::vector<Vector2>& corners, const Color& color);
+
     // A circular band between two radii: 4n vertices, 6n triangles. A band thinner than a pixel is drawn
     // at its middle radius with the alpha of its coverage.
     static void Ring(ScreenMesh& mesh, Vector2 center, float innerRadius, float outerRadius, const Color& color,

@@ -150,6 +150,41 @@ TEST(Shapes, RoundedRectCornersAndShadowComeFirst) {
     }
 }
 
+TEST(Shapes, ConvexFillFeathersEveryEdgeHalfAPixelInEitherWinding) {
+    // A right triangle with legs of 20: every edge moves in and out by half a pixel, so the covered
+    // area (solid plus feather) is the triangle grown by half a pixel.
+    const std::vector<Vector2> ccw = {{0.f, 0.f}, {20.f, 0.f}, {0.f, 20.f}};
+    const std::vector<Vector2> cw = {ccw[0], ccw[2], ccw[1]};
+    const float perimeter = 40.f + 20.f * std::sqrt(2.f);
+    for (const auto& corners : {ccw, cw}) {
+        ScreenMesh mesh;
+        Shapes::FillConvex(mesh, corners, kRed);
+        ExpectWellFormed(mesh);
+        ASSERT_EQ(mesh.vertices.size(), 7u);  // centre, 3 inner, 3 outer
+        for (size_t i = 1; i <= 3; ++i) {
+            EXPECT_EQ(mesh.vertices[i].color.a, 1.f);
+            EXPECT_EQ(mesh.vertices[i + 3].color.a, 0.f);
+        }
+        // The right-angle corner sits half a pixel in from both legs and half a pixel out of them.
+        EXPECT_NEAR(mesh.vertices[1].position.x, 0.5f, 1e-4f);
+        EXPECT_NEAR(mesh.vertices[1].position.y, 0.5f, 1e-4f);
+        EXPECT_NEAR(mesh.vertices[4].position.x, -0.5f, 1e-4f);
+        EXPECT_NEAR(mesh.vertices[4].position.y, -0.5f, 1e-4f);
+        const float grown = 200.f + 0.5f * perimeter;  // plus the three corner wedges
+        EXPECT_GT(AbsArea(mesh), grown);
+        EXPECT_LT(AbsArea(mesh), grown + 3.f);
+    }
+}
+
+TEST(Shapes, ConvexFillIgnoresDegenerateInput) {
+    ScreenMesh mesh;
+    Shapes::FillConvex(mesh, {}, kRed);
+    Shapes::FillConvex(mesh, {{0.f, 0.f}, {5.f, 5.f}}, kRed);
+    Shapes::FillConvex(mesh, {{0.f, 0.f}, {5.f, 5.f}, {10.f, 10.f}}, kRed);  // all on one line
+    EXPECT_TRUE(mesh.vertices.empty());
+    EXPECT_TRUE(mesh.indices.empty());
+}
+
 TEST(Shapes, OpenPolylineHasThreeStripsAndFeatheredCaps) {
     ScreenMesh mesh;
     Shapes::Polyline(mesh, {{0.f, 100.f}, {50.f, 100.f}, {100.f, 100.f}}, 10.f, kRed, false);

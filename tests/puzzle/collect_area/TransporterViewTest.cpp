@@ -2,10 +2,13 @@
 
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/SpriteRenderer.h"
+#include "puzzle/BoardMaterials.h"
 #include "puzzle/BubbleDeformer.h"
+#include "puzzle/CableRenderer.h"
 #include "puzzle/CollectSprite.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace engine;
 
@@ -57,6 +60,36 @@ TEST_F(TransporterView, EveryColourHasATemplateWhoseSocketsSitWhereTheRingsLand)
         // Special slots carry a star; plain ones do not.
         EXPECT_NE(slots[2]->transform().Find("special"), nullptr);
         EXPECT_EQ(slots[0]->transform().Find("special"), nullptr);
+        DestroyImmediate(*go);
+    }
+}
+
+// Players who cannot tell the hues apart match rings to crates by a shape: every colour has its own
+// mark on its bands (plain and special alike) and the same mark on its crate.
+TEST_F(TransporterView, EveryColourHasItsOwnMarkOnItsBandsAndItsCrate) {
+    std::set<int> seen;
+    for (int colour = 0; colour < 6; ++colour) {
+        SCOPED_TRACE(colour);
+        auto plain = BoardMaterials::Load(BoardMaterials::CablePath(colour));
+        auto special = BoardMaterials::Load(BoardMaterials::CablePath(100 + colour));
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(special, nullptr);
+        const float mark = plain->GetFloat("_Mark", -1.f);
+        EXPECT_EQ(special->GetFloat("_Mark", -2.f), mark);
+        ASSERT_GE(mark, 0.f);
+        ASSERT_LT(mark, static_cast<float>(CableRenderer::MarkKinds));
+        EXPECT_TRUE(seen.insert(static_cast<int>(mark)).second) << "two colours share mark " << mark;
+
+        GameObject* go = area->GetTransporterGo(colour, {colour, colour, colour}, area->m_currentTpParent[0].Get());
+        ASSERT_NE(go, nullptr);
+        Transform* badge = go->transform().Find("Root/box/bubble/mark");
+        ASSERT_NE(badge, nullptr);
+        auto* sprite = badge->gameObject().GetComponent<CollectSprite>();
+        ASSERT_NE(sprite, nullptr);
+        const std::string expected = std::string("Sprite/collect/mark_") +
+                                     CableRenderer::MarkName(static_cast<CableRenderer::ColourMark>(static_cast<int>(mark)));
+        EXPECT_EQ(sprite->m_sprite, expected);
+        EXPECT_TRUE(Resources::Exists(expected + ".svg")) << expected;
         DestroyImmediate(*go);
     }
 }
