@@ -4,6 +4,7 @@
 #include "engine/render/Shapes.h"
 #include "puzzle/CableComponent.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -11,6 +12,17 @@ using namespace engine;
 namespace {
 
 Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The tint times the colour, except that a red tint (the flash of a refused pull) also pulls the colour
+// toward red: times red alone would only darken a green or blue band, and the player must see red.
+Color Tinted(const Color& base, const Color& tint, const Color& red) {
+    const float redness = std::clamp(1.6f * (tint.r - std::max(tint.g, tint.b)), 0.f, 1.f);
+    const Color times = Times(base, tint);
+    return Lerp(times, Color(red.r, red.g, red.b, times.a), redness);
+}
+
+const Color kFlashBand(0.96f, 0.2f, 0.22f, 1.f);
+const Color kFlashRim(0.62f, 0.08f, 0.11f, 1.f);
 
 // Calls `at(point, direction)` every `spacing` world units along the closed path, half a spacing in.
 template <typename F>
@@ -109,15 +121,15 @@ void CableRenderer::Emit(const RenderView& view, DrawList& list) {
     }
     {
         ScreenMesh m;
-        Shapes::Polyline(m, points, m_rimWidth * ppu, Times(rim, tint), true);
+        Shapes::Polyline(m, points, m_rimWidth * ppu, Tinted(rim, tint, kFlashRim), true);
         add(1, std::move(m));
     }
     {
         ScreenMesh m;
-        Shapes::Polyline(m, points, m_bandWidth * ppu, Times(main, tint), true);
+        Shapes::Polyline(m, points, m_bandWidth * ppu, Tinted(main, tint, kFlashBand), true);
         if (mark != ColourMark::None) {
             // In the rim's colour, so they read on every hue and never look like the specials' white dashes.
-            const Color c = Times(Color(rim.r, rim.g, rim.b, 0.9f * rim.a), tint);
+            const Color c = Tinted(Color(rim.r, rim.g, rim.b, 0.9f * rim.a), tint, kFlashRim);
             const float w = m_bandWidth * ppu;
             AlongPath(path, m_markSpacing, [&](const Vector3& at, Vector2 dir, float, float) {
                 Vector2 screenDir = view.ToScreen(at + Vector3(dir, 0.f)) - view.ToScreen(at);

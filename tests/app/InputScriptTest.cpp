@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 using namespace app;
 
 namespace {
@@ -52,6 +56,24 @@ TEST(InputScriptTest, ErrorsNameTheLine) {
         EXPECT_EQ(r.error.rfind(c.expect, 0), 0u) << c.text << " -> " << r.error;
         EXPECT_TRUE(r.script.actions.empty());
     }
+}
+
+// The demonstration scripts in data/scripts must keep parsing as the format grows.
+TEST(InputScriptTest, ShippedScriptsParse) {
+    const std::filesystem::path dir = std::filesystem::path(KNOTWELL_SOURCE_ROOT) / "data" / "scripts";
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    bool any = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".txt") continue;
+        any = true;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        auto r = ParseInputScript(text.str(), entry.path().filename().string());
+        EXPECT_TRUE(r.error.empty()) << r.error;
+        EXPECT_FALSE(r.script.actions.empty()) << entry.path();
+    }
+    EXPECT_TRUE(any);
 }
 
 }  // namespace

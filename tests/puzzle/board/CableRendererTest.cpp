@@ -1,5 +1,5 @@
 // How a ring's band is drawn: each colour's band carries that colour's mark, so the six colours differ
-// by shape as well as by hue.
+// by shape as well as by hue, and a refused pull's flash reads red on every colour.
 #include "tests/puzzle/board/BoardTestSupport.h"
 
 #include "puzzle/CableRenderer.h"
@@ -9,18 +9,24 @@ namespace {
 
 class CableRendererTest : public BoardTest {};
 
-// Vertices of the band part (the third of a ring's four parts) when drawn at 60 pixels a unit.
-size_t BandVertices(CableRenderer& renderer) {
+// The band part's meshes when drawn at 60 pixels a unit.
+std::vector<ScreenMesh> BandMeshes(CableRenderer& renderer) {
     RenderView view;
     view.pixelsPerUnit = 60.f;
     view.worldToScreen = glm::scale(Matrix4(1.f), Vector3(60.f, 60.f, 1.f));
     DrawList list;
     renderer.Emit(view, list);
-    size_t vertices = 0;
+    std::vector<ScreenMesh> out;
     for (const DrawCommand& c : list.Commands()) {
         if (c.key.sortingOrder != renderer.sortingOrder() + 2) continue;
-        if (const auto* mesh = std::get_if<MeshCommand>(&c.content)) vertices += mesh->mesh.vertices.size();
+        if (const auto* mesh = std::get_if<MeshCommand>(&c.content)) out.push_back(mesh->mesh);
     }
+    return out;
+}
+
+size_t BandVertices(CableRenderer& renderer) {
+    size_t vertices = 0;
+    for (const ScreenMesh& mesh : BandMeshes(renderer)) vertices += mesh.vertices.size();
     return vertices;
 }
 
@@ -55,6 +61,44 @@ TEST_F(CableRendererTest, EveryMarkedColourDrawsItsMarksAlongTheBand) {
             // A ring about 8.5 units round holds some twenty marks at least a few vertices each.
             EXPECT_GT(marked, plain + 60) << "mark " << mark;
         }
+    }
+}
+
+// The refused-pull flash tints "_Color" toward (1, 0.5, 0.5): every band must turn visibly red, not
+// just darker, while the grey tint of layer shading keeps the band's own hue.
+TEST_F(CableRendererTest, TheFlashTurnsEveryBandRedAndShadingKeepsItsHue) {
+    std::vector<PinData> pins;
+    std::vector<CableData> cables;
+    for (int colour = 0; colour < 6; ++colour) {
+        const float y = 4.f - 1.6f * static_cast<float>(colour);
+        pins.push_back(Pin(-2.f, y));
+        pins.push_back(Pin(2.f, y));
+        cables.push_back(Cable({2 * colour, 2 * colour + 1}, colour));
+    }
+    WriteLevel(1, Level(pins, cables));
+    Build(1);
+    for (int colour = 0; colour < 6; ++colour) {
+        SCOPED_TRACE(colour);
+        auto* renderer = RingAt(colour)->GetComponent<CableRenderer>();
+        Material& material = *renderer->sharedMaterial();
+        const Color main = material.GetColor("_MainColor", Color::White());
+        const Color before = material.color();
+
+        material.SetColor(Color(1.f, 0.5f, 0.5f, 1.f));
+        auto flashed = BandMeshes(*renderer);
+        ASSERT_FALSE(flashed.empty());
+        const Color f = flashed.front().vertices.front().color;
+        EXPECT_GT(f.r, 0.8f);
+        EXPECT_GT(f.r, 2.f * std::max(f.g, f.b)) << f.r << " " << f.g << " " << f.b;
+
+        material.SetColor(Color(0.8f, 0.8f, 0.8f, 1.f));
+        auto shaded = BandMeshes(*renderer);
+        ASSERT_FALSE(shaded.empty());
+        const Color s = shaded.front().vertices.front().color;
+        EXPECT_NEAR(s.r, main.r * 0.8f, 1e-4f);
+        EXPECT_NEAR(s.g, main.g * 0.8f, 1e-4f);
+        EXPECT_NEAR(s.b, main.b * 0.8f, 1e-4f);
+        material.SetColor(before);
     }
 }
 
