@@ -32,6 +32,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--log", o.logFile, "Also write the log to this file");
     cli.add_flag("--test-scene", o.testScene, "Show the backend test scene");
     cli.add_flag("--gallery", o.gallery, "Show the UI gallery");
+    cli.add_flag("--languages", o.languages, "Show every language's name and a line of the game in it");
     cli.add_option("--level", o.level, "Start the main scene on this level")->check(CLI::PositiveNumber);
 
     try {
@@ -72,9 +73,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         r.frame = i < screenshotFrames.size() ? screenshotFrames[i] : -1;
         o.screenshots.push_back(r);
     }
-    if (int(o.testScene) + int(o.gallery) + int(o.level > 0) > 1) {
+    if (int(o.testScene) + int(o.gallery) + int(o.languages) + int(o.level > 0) > 1) {
         result.exitCode = 2;
-        result.message = "knotwell: --test-scene, --gallery and --level choose the start; give one of them";
+        result.message = "knotwell: --test-scene, --gallery, --languages and --level choose the start; give one of them";
         return result;
     }
     return result;

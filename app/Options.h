@@ -25,6 +25,7 @@ struct Options {
     std::string logFile;
     bool testScene = false;
     bool gallery = false;
+    bool languages = false;
     int level = 0;  // > 0: start the main scene on this level
 };
 

@@ -7,6 +7,7 @@
 #include "ui/RegisterGameUi.h"
 #include "app/Boot.h"
 #include "app/Gallery.h"
+#include "app/LanguagesPage.h"
 #include "app/LevelLoop.h"
 #include "puzzle/StageScript.h"
 #include "engine/core/Log.h"
@@ -63,6 +64,10 @@ bool BuildStartScene(SceneContext& context) {
     }
     if (o.gallery) {
         BuildGallery();
+        return true;
+    }
+    if (o.languages) {
+        BuildLanguagesPage();
         return true;
     }
     RegisterBootScenes();

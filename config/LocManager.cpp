@@ -72,6 +72,20 @@ std::optional<std::string> LocManager::GetRawText(int id) const {
     return row->second.mValue;
 }
 
+std::string LocManager::LanguageTag(int id) {
+    static const std::map<int, const char*> kTags = {
+        {1, "en"}, {2, "zh-Hans"}, {3, "zh-Hant"}, {4, "fr"}, {5, "de"},  {6, "ja"},
+        {7, "ko"}, {8, "pt"},      {9, "es"},      {10, "ru"}, {11, "id"}, {12, "hi"},
+    };
+    auto it = kTags.find(id);
+    return it == kTags.end() ? "en" : it->second;
+}
+
+std::string LocManager::CurrentLanguageTag() const {
+    const int current = GetLanguage();
+    return LanguageTag(mLangDic.contains(current) ? current : FallbackLanguage);
+}
+
 std::optional<std::string> LocManager::GetText(int id, bool upperCase) const {
     std::optional<std::string> text = GetRawText(id);
     if (text && (upperCase || AlwaysUpper)) return TextCase::ToUpper(*text);

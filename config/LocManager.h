@@ -66,6 +66,12 @@ public:
     // 0 means "follow the device"; any other stored value is taken as it is.
     std::string GetCurLangStr() const;
 
+    // The BCP-47 tag of a language id ("zh-Hant" for Traditional Chinese), "en" for an unknown id. The
+    // text engine needs it to draw Han characters in the regional form the reader expects.
+    static std::string LanguageTag(int id);
+    // The tag of the language whose table GetRawText reads (English when the current one has none).
+    std::string CurrentLanguageTag() const;
+
     // The language id for a device locale ("pt-BR", "zh-Hant-TW", "fr_CA.UTF-8"): Chinese is Simplified
     // unless the script is Hant or the region is TW, HK or MO; a language without a table of ours
     // (Hindi included) is English.

@@ -31,6 +31,7 @@ void UILocText::Refresh() {
     }
     // A missing text empties the label: a stale text from another language would hide the gap.
     label->SetText(text.value_or(std::string()));
+    label->SetLanguage(loc.CurrentLanguageTag());
     if (bestFit) FitFont();
 }
 

@@ -49,6 +49,7 @@ TEST(OptionsTest, BadInputStopsWithCodeTwo) {
         {"--frames", "many"},
         {"--screenshot-at", "3"},
         {"--test-scene", "--gallery"},
+        {"--languages", "--level", "3"},
     };
     for (auto& c : cases) {
         auto r = Parse(c);

@@ -28,10 +28,13 @@ fs::path TempDir(const std::string& name) {
     return dir;
 }
 
-TEST(SmokeTest, HeadlessRunWritesANonBlankScreenshot) {
-    fs::path dir = TempDir("shot");
+// Each start page that is built for looking at: the backend test scene and the languages page.
+class SmokeStart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SmokeStart, HeadlessRunWritesANonBlankScreenshot) {
+    fs::path dir = TempDir(std::string("shot") + (GetParam() + 2));
     fs::path png = dir / "frame_%d.png";
-    int rc = RunGame("--headless --test-scene --fixed-dt 0.016 --frames 6 --screenshot " + png.string() +
+    int rc = RunGame(std::string("--headless ") + GetParam() + " --fixed-dt 0.016 --frames 6 --screenshot " + png.string() +
                  " --screenshot-at 3 --screenshot " + (dir / "last.png").string() + " --data-dir " +
                  (dir / "data").string());
     ASSERT_EQ(rc, 0);
@@ -55,6 +58,9 @@ TEST(SmokeTest, HeadlessRunWritesANonBlankScreenshot) {
     EXPECT_GT(colours.size(), 20u);
     fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, SmokeStart, ::testing::Values("--test-scene", "--languages"),
+                         [](const auto& info) { return std::string(info.param + 2) == "test-scene" ? "TestScene" : "Languages"; });
 
 TEST(SmokeTest, BadFlagsExitWithTwo) {
     EXPECT_EQ(RunGame("--no-such-flag"), 2);

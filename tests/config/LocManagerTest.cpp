@@ -214,6 +214,17 @@ TEST(LocManagerLanguageAB, DeviceLocalesToLanguage) {
     }
 }
 
+// The tag a label is drawn with must name the same language the device locale would pick (Hindi has a
+// table but is never picked from the device, see above).
+TEST(LocManagerTags, EveryLanguageTagLeadsBackToItsLanguage) {
+    for (int id = 1; id <= 11; ++id) {
+        EXPECT_EQ(LocManager::GetLanguageAB(LocManager::LanguageTag(id)), id) << LocManager::LanguageTag(id);
+    }
+    EXPECT_EQ(LocManager::LanguageTag(12), "hi");
+    EXPECT_EQ(LocManager::LanguageTag(0), "en");
+    EXPECT_EQ(LocManager::LanguageTag(99), "en");
+}
+
 TEST(LocManagerFormat, PlaceholdersTakeArgumentsInOrder) {
     EXPECT_EQ(LocManager::Format("Day {0}", 3), "Day 3");
     EXPECT_EQ(LocManager::Format("{1} × {0}", 5, "Golden Knot"), "Golden Knot × 5");

@@ -152,6 +152,18 @@ TEST_F(UILocTextTest, FollowsLanguageChangesWhileActive) {
     EXPECT_EQ(LabelOf(englishOnly).text(), "");
 }
 
+// Han characters are drawn in the reader's regional form, so the label carries its language's tag; a
+// language without a table shows English and says so.
+TEST_F(UILocTextTest, LabelCarriesTheTagOfTheLanguageItShows) {
+    UILocText& label = MakeLabel(1);
+    EXPECT_EQ(LabelOf(label).language(), "de");
+    SwitchTo(1);
+    EXPECT_EQ(LabelOf(label).language(), "en");
+    SwitchTo(3);  // Traditional Chinese: no table here
+    EXPECT_EQ(LabelOf(label).text(), "Yes");
+    EXPECT_EQ(LabelOf(label).language(), "en");
+}
+
 TEST_F(UILocTextTest, DestroyedLabelsStopListening) {
     const size_t before = LocManager::onLangChanged.Count();
     UILocText& label = MakeLabel(16);
