@@ -1,52 +1,17 @@
 #include "config/TextCase.h"
 
+#include <utf8proc.h>
+
 namespace TextCase {
-
-namespace {
-
-// Blocks where upper and lower case alternate: the even code point is upper, the odd one lower
-// (or the reverse when `upperIsOdd`).
-struct PairedBlock {
-    char32_t first;
-    char32_t last;
-    bool upperIsOdd;
-};
-
-constexpr PairedBlock kPairedBlocks[] = {
-    {0x0100, 0x012F, false}, {0x0132, 0x0137, false}, {0x0139, 0x0148, true},  {0x014A, 0x0177, false},
-    {0x0179, 0x017E, true},  {0x0460, 0x0481, false}, {0x048A, 0x04BF, false}, {0x04C1, 0x04CE, true},
-    {0x04D0, 0x052F, false}, {0x1E00, 0x1E95, false}, {0x1EA0, 0x1EFF, false},
-};
-
-} // namespace
 
 char32_t UpperOf(char32_t cp) {
     if (cp >= U'a' && cp <= U'z') return cp - 0x20;
     if (cp < 0x80) return cp;
-    // Latin-1
-    if (cp == 0x00B5) return 0x039C;  // micro sign -> Greek capital mu
-    if (cp >= 0x00E0 && cp <= 0x00FE && cp != 0x00F7) return cp - 0x20;
-    if (cp == 0x00FF) return 0x0178;
-    // Latin Extended-A outside the paired blocks
-    if (cp == 0x0131) return U'I';    // dotless i
-    if (cp == 0x017F) return U'S';    // long s
-    // Greek
-    if (cp == 0x03AC) return 0x0386;
-    if (cp >= 0x03AD && cp <= 0x03AF) return cp - 0x25;
-    if (cp == 0x03C2) return 0x03A3;  // final sigma
-    if (cp >= 0x03B1 && cp <= 0x03CB) return cp - 0x20;
-    if (cp == 0x03CC) return 0x038C;
-    if (cp == 0x03CD || cp == 0x03CE) return cp - 0x3F;
-    // Cyrillic
-    if (cp >= 0x0430 && cp <= 0x044F) return cp - 0x20;
-    if (cp >= 0x0450 && cp <= 0x045F) return cp - 0x50;
-    if (cp == 0x04CF) return 0x04C0;
-    for (const PairedBlock& block : kPairedBlocks) {
-        if (cp < block.first || cp > block.last) continue;
-        const bool odd = (cp & 1u) != 0;
-        return odd != block.upperIsOdd ? cp - 1 : cp;
-    }
-    return cp;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return cp;
+    if (cp == 0x00DF) return cp;  // "SS" takes two code points; ToUpper writes it (utf8proc would give ẞ)
+    // utf8proc's simple mappings: one code point for one, never the locale's rules (no Turkish dotted I).
+    const utf8proc_int32_t upper = utf8proc_toupper(static_cast<utf8proc_int32_t>(cp));
+    return upper > 0 ? static_cast<char32_t>(upper) : cp;
 }
 
 namespace {

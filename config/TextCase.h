@@ -3,10 +3,9 @@
 #include <string>
 #include <string_view>
 
-// Upper case for the game's texts without a locale: Latin (with the Latin-1, Extended-A and Extended
-// Additional letters), Greek and Cyrillic are mapped; scripts without case (Han, Kana, Hangul,
-// Devanagari) and everything else pass through as written. "ß" becomes "SS", as German capitals
-// write it.
+// Upper case for the game's texts without a locale, by Unicode's simple case mappings (utf8proc): every
+// cased script is mapped (Latin, Greek, Cyrillic, ...); scripts without case (Han, Kana, Hangul,
+// Devanagari) pass through as written. "ß" becomes "SS", as German capitals write it.
 //
 // Markup survives: rich-text tags (<b>, <i>, <color=...> and their closing tags) and backslash escapes
 // ("\n" in a table text stands for a line break) are copied unchanged. Bytes that are not valid UTF-8

@@ -63,6 +63,9 @@ TEST(TextCase, AgreesWithTheCLibraryOnEveryMappedBlock) {
         {0x0400, 0x052F},  // Cyrillic and its supplement
         {0x1E00, 0x1E95},  // Latin Extended Additional
         {0x1EA0, 0x1EFF},
+        {0x0530, 0x058F},  // Armenian
+        {0x24B6, 0x24E9},  // circled letters
+        {0xFF21, 0xFF5A},  // full-width Latin
     };
     for (const Block& b : blocks) {
         for (char32_t cp = b.first; cp <= b.last; ++cp) {
