@@ -82,19 +82,55 @@ const char* CableRenderer::MarkName(ColourMark mark) {
 
 const CableComponent* CableRenderer::Cable() const { return GetComponent<CableComponent>(); }
 
+bool CableRenderer::Inputs::operator==(const Inputs& o) const {
+    return worldToScreen == o.worldToScreen && ppu == o.ppu && tint == o.tint && main == o.main && rim == o.rim &&
+           special == o.special && mark == o.mark && widths == o.widths && offsets == o.offsets &&
+           alphas == o.alphas && spacings == o.spacings;
+}
+
 void CableRenderer::Emit(const RenderView& view, DrawList& list) {
     const CableComponent* cable = Cable();
     if (!cable) return;
     const auto& path = cable->Path();
     if (path.size() < 2) return;
 
-    const Color tint = m_material ? m_material->color() : Color::White();
-    const Color main = m_material ? m_material->GetColor("_MainColor", Color::White()) : Color::White();
-    const Color darker(main.r * 0.6f, main.g * 0.6f, main.b * 0.6f, main.a);
-    const Color rim = m_material ? m_material->GetColor("_RimColor", darker) : darker;
-    const bool special = m_material && m_material->GetFloat("_Special", 0.f) > 0.5f;
+    Inputs in;
+    in.worldToScreen = view.worldToScreen;
+    in.ppu = view.pixelsPerUnit;
+    in.tint = m_material ? m_material->color() : Color::White();
+    in.main = m_material ? m_material->GetColor("_MainColor", Color::White()) : Color::White();
+    const Color darker(in.main.r * 0.6f, in.main.g * 0.6f, in.main.b * 0.6f, in.main.a);
+    in.rim = m_material ? m_material->GetColor("_RimColor", darker) : darker;
+    in.special = m_material && m_material->GetFloat("_Special", 0.f) > 0.5f;
     const int markValue = m_material ? static_cast<int>(std::lround(m_material->GetFloat("_Mark", 0.f))) : 0;
-    const auto mark = markValue > 0 && markValue < MarkKinds ? static_cast<ColourMark>(markValue) : ColourMark::None;
+    in.mark = markValue > 0 && markValue < MarkKinds ? static_cast<ColourMark>(markValue) : ColourMark::None;
+    in.widths = {m_bandWidth, m_rimWidth, m_shineWidth};
+    in.offsets = {m_shadowOffset, m_shineOffset};
+    in.alphas = {m_shadowAlpha, m_shineAlpha};
+    in.spacings = {m_dashSpacing, m_dashLength, m_markSpacing};
+
+    // A still band (most of them, most of the time) draws the meshes it made last time.
+    if (!m_parts[0] || !(in == m_builtFrom) || path != m_builtPath) {
+        Build(path, view, in);
+        m_builtFrom = in;
+        m_builtPath = path;
+    }
+    DrawKey key = KeyFor(view);
+    for (int part = 0; part < OrdersPerRing; ++part) {
+        const auto& mesh = m_parts[static_cast<size_t>(part)];
+        if (!mesh || mesh->indices.empty()) continue;
+        DrawKey k = key;
+        k.sortingOrder += part;
+        list.AddMesh(k, mesh);
+    }
+}
+
+void CableRenderer::Build(const std::vector<Vector3>& path, const RenderView& view, const Inputs& in) {
+    const Color& tint = in.tint;
+    const Color& main = in.main;
+    const Color& rim = in.rim;
+    const bool special = in.special;
+    const ColourMark mark = in.mark;
     const float ppu = view.pixelsPerUnit;
 
     std::vector<Vector2> points;
@@ -106,12 +142,9 @@ void CableRenderer::Emit(const RenderView& view, DrawList& list) {
         return out;
     };
 
-    DrawKey key = KeyFor(view);
+    // New meshes every time: the old ones may still sit in a draw list.
     auto add = [&](int part, ScreenMesh&& mesh) {
-        if (mesh.indices.empty()) return;
-        DrawKey k = key;
-        k.sortingOrder += part;
-        list.AddMesh(k, std::move(mesh));
+        m_parts[static_cast<size_t>(part)] = std::make_shared<const ScreenMesh>(std::move(mesh));
     };
 
     {

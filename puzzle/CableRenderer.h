@@ -11,6 +11,10 @@
 
 #include "engine/graphics/Renderer.h"
 
+#include <array>
+#include <memory>
+#include <vector>
+
 class CableComponent;
 
 class CableRenderer : public engine::Renderer {
@@ -39,5 +43,24 @@ public:
     const char* TypeName() const override { return "CableRenderer"; }
 
 private:
+    // Everything besides the path that shapes the meshes; equal inputs and path mean equal meshes.
+    struct Inputs {
+        engine::Matrix4 worldToScreen{1.f};
+        float ppu = 0.f;
+        engine::Color tint, main, rim;
+        bool special = false;
+        ColourMark mark = ColourMark::None;
+        std::array<float, 3> widths{};
+        std::array<engine::Vector2, 2> offsets{};
+        std::array<float, 2> alphas{};
+        std::array<float, 3> spacings{};
+        bool operator==(const Inputs& o) const;
+    };
+
     const CableComponent* Cable() const;
+    void Build(const std::vector<engine::Vector3>& path, const engine::RenderView& view, const Inputs& in);
+
+    std::array<std::shared_ptr<const engine::ScreenMesh>, OrdersPerRing> m_parts;
+    Inputs m_builtFrom;
+    std::vector<engine::Vector3> m_builtPath;
 };

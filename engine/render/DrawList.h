@@ -6,6 +6,7 @@
 #include "engine/render/TextStyle.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -54,6 +55,11 @@ struct DrawKey {
 struct MeshCommand {
     ScreenMesh mesh;
     TextureRef texture;  // empty: vertex colours only
+    // A mesh a renderer keeps from frame to frame (drawn instead of `mesh` when set), so a still object
+    // costs no copy. The renderer makes a new one when its picture changes, never edits a shared one.
+    std::shared_ptr<const ScreenMesh> shared;
+
+    const ScreenMesh& Mesh() const { return shared ? *shared : mesh; }
 };
 
 struct TextCommand {
@@ -74,6 +80,7 @@ public:
     void Clear();
 
     MeshCommand& AddMesh(const DrawKey& key, ScreenMesh mesh, TextureRef texture = {});
+    MeshCommand& AddMesh(const DrawKey& key, std::shared_ptr<const ScreenMesh> mesh, TextureRef texture = {});
     TextCommand& AddText(const DrawKey& key, TextCommand text);
 
     // Clips what is added until the matching PopClip (scroll views). Nested clips intersect. The clip
@@ -92,11 +99,22 @@ public:
     bool Empty() const { return m_commands.empty(); }
 
 private:
+    // A command's place in the draw order as plain integers (see DrawsBefore), and where it stands.
+    struct SortEntry {
+        uint64_t major = 0;  // camera depth, sorting layer
+        uint64_t minor = 0;  // order in layer, depth far to near
+        uint32_t sequence = 0;
+        uint32_t index = 0;
+    };
+
     DrawCommand& Add(const DrawKey& key);
 
     std::vector<DrawCommand> m_commands;
     std::vector<ScreenRect> m_clips;
     uint32_t m_sequence = 0;
+    // Kept between frames so sorting allocates nothing once the list has reached its size.
+    std::vector<SortEntry> m_order;
+    std::vector<DrawCommand> m_sorted;
 };
 
 }  // namespace engine

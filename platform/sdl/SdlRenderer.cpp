@@ -112,8 +112,8 @@ void SdlRenderer::Draw(const engine::DrawList& list) {
     for (const DrawCommand& cmd : list.Commands()) {
         if (cmd.clip && cmd.clip->Empty()) continue;  // clipped away entirely
         if (const auto* mesh = std::get_if<MeshCommand>(&cmd.content)) {
-            const auto& verts = mesh->mesh.vertices;
-            const auto& idx = mesh->mesh.indices;
+            const auto& verts = mesh->Mesh().vertices;
+            const auto& idx = mesh->Mesh().indices;
             if (idx.empty() || verts.empty()) continue;
             if (idx.size() % 3 != 0 ||
                 *std::max_element(idx.begin(), idx.end()) >= static_cast<uint32_t>(verts.size())) {

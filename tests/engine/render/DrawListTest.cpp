@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ void AddTagged(DrawList& list, const DrawKey& key, float tag) {
 std::vector<int> Order(const DrawList& list) {
     std::vector<int> out;
     for (const DrawCommand& cmd : list.Commands())
-        out.push_back(static_cast<int>(std::get<MeshCommand>(cmd.content).mesh.vertices[0].position.x));
+        out.push_back(static_cast<int>(std::get<MeshCommand>(cmd.content).Mesh().vertices[0].position.x));
     return out;
 }
 
@@ -61,6 +62,41 @@ TEST(DrawList, NanDepthSortsAsZeroInsteadOfBreakingTheSort) {
         previous = d;
     }
     EXPECT_EQ(list.Size(), 40u);
+}
+
+// The extremes of every key field, and -0 against 0, sort as the plain comparison says.
+TEST(DrawList, ExtremeKeysAndSignedZeroSortLikeTheComparison) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    DrawList list;
+    AddTagged(list, {0, kMax, 0, 0.f}, 7);
+    AddTagged(list, {0, 0, kMin, 0.f}, 2);
+    AddTagged(list, {0, 0, 0, -0.f}, 4);  // ties with the 0 below: submission order
+    AddTagged(list, {0, 0, 0, kInf}, 3);  // farthest of its order
+    AddTagged(list, {0, 0, 0, 0.f}, 5);
+    AddTagged(list, {0, 0, 0, -kInf}, 6);
+    AddTagged(list, {kMin, kMax, kMax, 0.f}, 0);
+    AddTagged(list, {0, kMin, kMax, 0.f}, 1);
+    AddTagged(list, {kMax, kMin, kMin, kInf}, 8);
+    list.Sort();
+    EXPECT_EQ(Order(list), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// A kept mesh is drawn as it is and stays shared, however often it is added.
+TEST(DrawList, SharedMeshesAreDrawnWithoutACopy) {
+    auto mesh = std::make_shared<ScreenMesh>();
+    mesh->vertices.push_back({{3.f, 0.f}, Color::White(), {0.f, 0.f}});
+    DrawList list;
+    list.AddMesh({0, 0, 1, 0.f}, std::shared_ptr<const ScreenMesh>(mesh));
+    AddTagged(list, {0, 0, 0, 0.f}, 1);
+    list.AddMesh({0, 0, 2, 0.f}, std::shared_ptr<const ScreenMesh>(mesh));
+    list.Sort();
+    ASSERT_EQ(list.Size(), 3u);
+    const auto& first = std::get<MeshCommand>(list.Commands()[0].content);
+    const auto& second = std::get<MeshCommand>(list.Commands()[1].content);
+    EXPECT_EQ(first.Mesh().vertices[0].position.x, 1.f);
+    EXPECT_EQ(&second.Mesh(), mesh.get());
+    EXPECT_EQ(mesh.use_count(), 3);
 }
 
 TEST(DrawList, ClipsNestIntersectAndTravelWithTheirCommandsThroughSorting) {

@@ -2,6 +2,8 @@
 // by shape as well as by hue, and a refused pull's flash reads red on every colour.
 #include "tests/puzzle/board/BoardTestSupport.h"
 
+#include "puzzle/CableComponent.h"
+#include "puzzle/CableNode.h"
 #include "puzzle/CableRenderer.h"
 
 namespace boardtest {
@@ -19,7 +21,7 @@ std::vector<ScreenMesh> BandMeshes(CableRenderer& renderer) {
     std::vector<ScreenMesh> out;
     for (const DrawCommand& c : list.Commands()) {
         if (c.key.sortingOrder != renderer.sortingOrder() + 2) continue;
-        if (const auto* mesh = std::get_if<MeshCommand>(&c.content)) out.push_back(mesh->mesh);
+        if (const auto* mesh = std::get_if<MeshCommand>(&c.content)) out.push_back(mesh->Mesh());
     }
     return out;
 }
@@ -100,6 +102,40 @@ TEST_F(CableRendererTest, TheFlashTurnsEveryBandRedAndShadingKeepsItsHue) {
         EXPECT_NEAR(s.b, main.b * 0.8f, 1e-4f);
         material.SetColor(before);
     }
+}
+
+// A still band draws the meshes it kept; anything that changes its picture (the path, the view, the
+// material) must show in the very next frame.
+TEST_F(CableRendererTest, KeptMeshesFollowEveryChange) {
+    WriteLevel(1, Level({Pin(-2.f, 0.f), Pin(2.f, 0.f)}, {Cable({0, 1}, 4)}));
+    Build(1);
+    LineControlScript* ring = RingAt(0);
+    ASSERT_NE(ring, nullptr);
+    auto* renderer = ring->GetComponent<CableRenderer>();
+    const auto first = BandMeshes(*renderer);
+    const auto again = BandMeshes(*renderer);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(first[0].vertices.size(), again[0].vertices.size());
+    auto rightmost = [](const ScreenMesh& m) {
+        float x = -1e9f;
+        for (const Vertex& v : m.vertices) x = std::max(x, v.position.x);
+        return x;
+    };
+
+    // The path: one disc moved a unit to the right stretches the band by 60 pixels at 60 a unit.
+    CableNode* disc = ring->GetActiveDiscList().back().Get();
+    ASSERT_NE(disc, nullptr);
+    const float before = rightmost(BandMeshes(*renderer)[0]);
+    disc->transform().SetPosition(disc->transform().position() + Vector3(1.f, 0.f, 0.f));
+    ASSERT_TRUE(ring->m_Cable->UpdateLength());
+    EXPECT_NEAR(rightmost(BandMeshes(*renderer)[0]), before + 60.f, 1.f);
+
+    // The material: a darker tint darkens the very next band.
+    const Color was = BandMeshes(*renderer)[0].vertices.front().color;
+    renderer->sharedMaterial()->SetColor(Color(0.5f, 0.5f, 0.5f, 1.f));
+    const Color now = BandMeshes(*renderer)[0].vertices.front().color;
+    EXPECT_NEAR(now.g, was.g * 0.5f, 1e-4f);
 }
 
 }  // namespace
