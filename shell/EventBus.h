@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-class ChatRecord;
+struct ChatRecord;
 
 // The event classes, named after their argument lists.
 using eVoid = Event<>;

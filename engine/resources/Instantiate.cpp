@@ -58,11 +58,14 @@ Component* detail::CounterpartOf(const Component& original, const GameObject& co
             found = true;
             break;
         }
-        if (typeid(*c) == typeid(original)) ++n;
+        const Component& component = *c;
+        if (typeid(component) == typeid(original)) ++n;
     }
     if (!found) return nullptr;
     for (auto& c : copy.components()) {
-        if (c.get() == &copy.transform() || typeid(*c) != typeid(original)) continue;
+        if (c.get() == &copy.transform()) continue;
+        const Component& component = *c;
+        if (typeid(component) != typeid(original)) continue;
         if (n-- == 0) return c.get();
     }
     return nullptr;

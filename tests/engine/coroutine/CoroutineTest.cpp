@@ -292,10 +292,11 @@ TEST_F(CoroutineTest, OwnerDyingWhileNestedEndsTheWholeChain) {
 // ---- stopping ----
 
 TEST_F(CoroutineTest, StopCoroutineAndStopAllEndOnlyWhatTheyName) {
+    // Declared before the engine: the frames still running when it goes count into them.
+    int ra = 0, rb = 0, ro = 0, da = 0, db = 0, dother = 0;
     Engine engine;
     Runner& r = MakeRunner("R");
     Runner& other = MakeRunner("O");
-    int ra = 0, rb = 0, ro = 0, da = 0, db = 0, dother = 0;
     CoroutineHandle a = r.StartCoroutine(r.Forever(&ra, &da));
     CoroutineHandle b = r.StartCoroutine(r.Forever(&rb, &db));
     CoroutineHandle o = other.StartCoroutine(other.Forever(&ro, &dother));
@@ -388,6 +389,7 @@ TEST_F(CoroutineTest, AwaitingAHandleWaitsUntilThatCoroutineEnds) {
 // ---- bad input ----
 
 TEST_F(CoroutineTest, InactiveOwnerStartsNothingAndAnExceptionEndsOnlyItsCoroutine) {
+    int resumes = 0, destroyed = 0;  // outlive the engine, whose running frames count into them
     Engine engine;
     std::vector<std::string> errors;
     int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
@@ -397,7 +399,6 @@ TEST_F(CoroutineTest, InactiveOwnerStartsNothingAndAnExceptionEndsOnlyItsCorouti
 
     Runner& r = MakeRunner();
     r.gameObject().SetActive(false);
-    int resumes = 0, destroyed = 0;
     CoroutineHandle h = r.StartCoroutine(r.Forever(&resumes, &destroyed));
     EXPECT_FALSE(h.IsValid());
     EXPECT_EQ(destroyed, 0) << "the body never started, so its locals never existed";
