@@ -1,6 +1,7 @@
 #include "puzzle/CameraHandler.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -62,11 +63,18 @@ void CameraHandler::Init() {
     }
 }
 
+float CameraHandler::ScreenFit() {
+    constexpr float kDesignRatio = 1080.f / 1920.f;
+    if (Screen::width() <= 0 || Screen::height() <= 0) return 1.f;
+    const float ratio = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    return ratio < kDesignRatio ? kDesignRatio / ratio : 1.f;
+}
+
 void CameraHandler::ReSetCamera(float size) {
     mLastInput = Vector2(0.f);
     DOTween::Kill(transform());
     transform().DOMove(m_resetPosition, ResetDuration);
-    SetCameraSize(size);
+    SetCameraSize(size * ScreenFit());
 }
 
 bool CameraHandler::SetCameraSize(float size) {
@@ -88,13 +96,14 @@ bool CameraHandler::ChangeSize(float delta) {
     Camera* c = Cam();
     if (!c) return false;
     const float current = c->orthographicSize();
-    const float target = std::clamp(current + delta, mMinCameraSize, mMaxCameraSize);
+    const float fit = ScreenFit();
+    const float target = std::clamp(current + delta * fit, mMinCameraSize * fit, mMaxCameraSize * fit);
     SetCameraSize(target);
     return target != current;
 }
 
 void CameraHandler::MoreSize() {
-    if (Camera* c = Cam()) SetCameraSize(c->orthographicSize() - 2.f);
+    if (Camera* c = Cam()) SetCameraSize(c->orthographicSize() - 2.f * ScreenFit());
 }
 
 bool CameraHandler::IsClickUI() {
@@ -133,14 +142,16 @@ void CameraHandler::OnPinchIn(const Gesture& gesture) {
     mIsPinch = true;
     Camera* c = Cam();
     if (!c) return;
-    c->SetOrthographicSize(std::min(c->orthographicSize() + gesture.deltaPinch * PinchUnitsPerPixel, mMaxCameraSize));
+    c->SetOrthographicSize(
+        std::min(c->orthographicSize() + gesture.deltaPinch * PinchUnitsPerPixel, mMaxCameraSize * ScreenFit()));
 }
 
 void CameraHandler::OnPinchOut(const Gesture& gesture) {
     mIsPinch = true;
     Camera* c = Cam();
     if (!c) return;
-    c->SetOrthographicSize(std::max(c->orthographicSize() - gesture.deltaPinch * PinchUnitsPerPixel, mMinCameraSize));
+    c->SetOrthographicSize(
+        std::max(c->orthographicSize() - gesture.deltaPinch * PinchUnitsPerPixel, mMinCameraSize * ScreenFit()));
 }
 
 void CameraHandler::OnPinchEnd(const Gesture&) { mIsPinch = false; }

@@ -41,6 +41,11 @@ public:
     // collect area. Scene-set.
     engine::Vector3 m_resetPosition{-0.1274f, -3.14f, -8.4f};
 
+    // Levels are laid out for a 9:16 portrait screen. On a narrower one (20:9, 21:9 phones) every camera
+    // size is widened by this factor, so the board keeps its margins at the sides; the level's sizes
+    // and limits keep their values. 1 on 9:16 and wider screens.
+    static float ScreenFit();
+
     // Pan limits from the two markers.
     void Init();
     void ReSetCamera(float size);

@@ -139,6 +139,37 @@ TEST_F(CameraInput, EachLevelResetsTheView) {
     EXPECT_FLOAT_EQ(CameraHandler::mMinCameraSize, 9.f);
 }
 
+// Levels are laid out for 9:16. On a 21:9 phone the view widens so a board that spans a 9:16 screen
+// keeps its side margins; zooming stays within the level's limits widened the same way.
+TEST_F(CameraInput, NarrowScreensWidenTheViewAndItsLimits) {
+    Screen::SetSize(1080, 2520);
+    const float fit = (1080.f / 1920.f) / (1080.f / 2520.f);
+    EXPECT_FLOAT_EQ(CameraHandler::ScreenFit(), fit);
+    WriteLevel(2, Level({Pin(-3.9f, 0), Pin(3.9f, 0)}, {Cable({0, 1}, 0)}, 10.f));
+    scene.stage->mLevel = 2;
+    scene.stage->NewGame();
+    Frames(40);
+    EXPECT_FLOAT_EQ(scene.camera->orthographicSize(), 10.f * fit);
+    EXPECT_FLOAT_EQ(CameraHandler::mMaxCameraSize, 10.f);
+    EXPECT_FLOAT_EQ(CameraHandler::mMinCameraSize, 8.f);
+    for (int index : {0, 1}) {
+        const float x = ScreenOf(PinAt(index)->transform().position()).x;
+        EXPECT_GT(x, 0.1f * Screen::width()) << index;
+        EXPECT_LT(x, 0.9f * Screen::width()) << index;
+    }
+    EXPECT_FALSE(handler->ChangeSize(+1.f));
+    EXPECT_TRUE(handler->ChangeSize(-5.f));
+    Frames(40);
+    EXPECT_FLOAT_EQ(scene.camera->orthographicSize(), 8.f * fit);
+
+    // Back on 9:16 the level's own sizes hold.
+    Screen::SetSize(1080, 1920);
+    EXPECT_FLOAT_EQ(CameraHandler::ScreenFit(), 1.f);
+    scene.stage->NewGame();
+    Frames(40);
+    EXPECT_FLOAT_EQ(scene.camera->orthographicSize(), 10.f);
+}
+
 TEST_F(CameraInput, PanLimitsComeFromTheMarkers) {
     GameObject::Find("/BoardBounds/LeftTop")->transform().SetPosition({-5.f, 3.f, 0.f});
     GameObject::Find("/BoardBounds/RightBottom")->transform().SetPosition({4.f, -7.f, 0.f});
