@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -68,34 +69,10 @@ std::vector<ItemCount> ToItemCount(std::string_view text) {
 int CharCount(std::string_view utf8) {
     int count = 0;
     size_t i = 0;
-    const size_t size = utf8.size();
-    while (i < size) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        size_t length = 0;
+    while (i < utf8.size()) {
         char32_t codePoint = 0;
-        if (lead < 0x80) {
-            length = 1;
-            codePoint = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            codePoint = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            codePoint = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            codePoint = lead & 0x07;
-        }
-        bool valid = length > 0 && i + length <= size;
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-            } else {
-                codePoint = (codePoint << 6) | (next & 0x3F);
-            }
-        }
-        if (!valid) {
+        const size_t length = engine::utf8::DecodeOne(utf8, i, codePoint);
+        if (length == 0) {  // a byte that starts no whole character counts as one
             ++count;
             ++i;
             continue;

@@ -1,5 +1,7 @@
 #include "engine/render/TextScript.h"
 
+#include "engine/core/Utf8.h"
+
 #include <cctype>
 
 namespace engine {
@@ -27,41 +29,11 @@ std::vector<CodePoint> TextScripts::Decode(std::string_view s) {
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
         char32_t cp = kReplacement;
-        size_t len = 1;
-        size_t need = 0;
-        char32_t min = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            need = 1, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            need = 2, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            need = 3, cp = c & 0x07, min = 0x10000;
-        } else {
+        size_t len = utf8::DecodeOne(s, i, cp);
+        if (len == 0) {
             cp = kReplacement;
-        }
-        if (need > 0) {
-            bool ok = i + need < s.size();  // the continuation bytes are all there
-            if (ok) {
-                for (size_t k = 1; k <= need; ++k) {
-                    unsigned char cc = static_cast<unsigned char>(s[i + k]);
-                    if ((cc & 0xC0) != 0x80) {
-                        ok = false;
-                        break;
-                    }
-                    cp = (cp << 6) | (cc & 0x3F);
-                }
-            }
-            if (ok && (cp < min || cp > 0x10FFFF || InRange(cp, 0xD800, 0xDFFF))) ok = false;
-            if (ok) {
-                len = need + 1;
-            } else {
-                cp = kReplacement;
-                len = 1;
-            }
+            len = 1;
         }
         out.push_back({cp, i, len});
         i += len;
@@ -69,24 +41,7 @@ std::vector<CodePoint> TextScripts::Decode(std::string_view s) {
     return out;
 }
 
-void TextScripts::AppendUtf8(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || InRange(cp, 0xD800, 0xDFFF)) cp = kReplacement;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+void TextScripts::AppendUtf8(std::string& out, char32_t cp) { utf8::Append(out, cp); }
 
 std::string TextScripts::Sanitize(std::string_view utf8) {
     std::string out;
