@@ -9,11 +9,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace platform::testing {
 
+// One folder per test process: ctest runs the cases of a suite side by side, and a sibling that wipes
+// the folder while this one writes to it fails at random.
 inline std::filesystem::path ScratchDir(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(SDL_TEST_OUTPUT) / "scratch" / name;
+    std::filesystem::path dir =
+        std::filesystem::path(SDL_TEST_OUTPUT) / "scratch" / (name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
