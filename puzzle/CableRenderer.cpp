@@ -82,12 +82,6 @@ const char* CableRenderer::MarkName(ColourMark mark) {
 
 const CableComponent* CableRenderer::Cable() const { return GetComponent<CableComponent>(); }
 
-bool CableRenderer::Inputs::operator==(const Inputs& o) const {
-    return worldToScreen == o.worldToScreen && ppu == o.ppu && tint == o.tint && main == o.main && rim == o.rim &&
-           special == o.special && mark == o.mark && widths == o.widths && offsets == o.offsets &&
-           alphas == o.alphas && spacings == o.spacings;
-}
-
 void CableRenderer::Emit(const RenderView& view, DrawList& list) {
     const CableComponent* cable = Cable();
     if (!cable) return;

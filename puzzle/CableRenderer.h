@@ -54,7 +54,7 @@ private:
         std::array<engine::Vector2, 2> offsets{};
         std::array<float, 2> alphas{};
         std::array<float, 3> spacings{};
-        bool operator==(const Inputs& o) const;
+        bool operator==(const Inputs&) const = default;
     };
 
     const CableComponent* Cable() const;

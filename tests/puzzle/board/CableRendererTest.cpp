@@ -9,7 +9,22 @@
 namespace boardtest {
 namespace {
 
-class CableRendererTest : public BoardTest {};
+class CableRendererTest : public BoardTest {
+protected:
+    // The same two-pin ring once per colour (ring i has colour i), far enough apart not to touch.
+    void BuildOneRingPerColour() {
+        std::vector<PinData> pins;
+        std::vector<CableData> cables;
+        for (int colour = 0; colour < 6; ++colour) {
+            const float y = 4.f - 1.6f * static_cast<float>(colour);
+            pins.push_back(Pin(-2.f, y));
+            pins.push_back(Pin(2.f, y));
+            cables.push_back(Cable({2 * colour, 2 * colour + 1}, colour));
+        }
+        WriteLevel(1, Level(pins, cables));
+        Build(1);
+    }
+};
 
 // The band part's meshes when drawn at 60 pixels a unit.
 std::vector<ScreenMesh> BandMeshes(CableRenderer& renderer) {
@@ -33,17 +48,7 @@ size_t BandVertices(CableRenderer& renderer) {
 }
 
 TEST_F(CableRendererTest, EveryMarkedColourDrawsItsMarksAlongTheBand) {
-    // The same two-pin ring shape once per colour, far enough apart not to touch.
-    std::vector<PinData> pins;
-    std::vector<CableData> cables;
-    for (int colour = 0; colour < 6; ++colour) {
-        const float y = 4.f - 1.6f * static_cast<float>(colour);
-        pins.push_back(Pin(-2.f, y));
-        pins.push_back(Pin(2.f, y));
-        cables.push_back(Cable({2 * colour, 2 * colour + 1}, colour));
-    }
-    WriteLevel(1, Level(pins, cables));
-    Build(1);
+    BuildOneRingPerColour();
     for (int colour = 0; colour < 6; ++colour) {
         SCOPED_TRACE(colour);
         LineControlScript* ring = RingAt(colour);
@@ -69,16 +74,7 @@ TEST_F(CableRendererTest, EveryMarkedColourDrawsItsMarksAlongTheBand) {
 // The refused-pull flash tints "_Color" toward (1, 0.5, 0.5): every band must turn visibly red, not
 // just darker, while the grey tint of layer shading keeps the band's own hue.
 TEST_F(CableRendererTest, TheFlashTurnsEveryBandRedAndShadingKeepsItsHue) {
-    std::vector<PinData> pins;
-    std::vector<CableData> cables;
-    for (int colour = 0; colour < 6; ++colour) {
-        const float y = 4.f - 1.6f * static_cast<float>(colour);
-        pins.push_back(Pin(-2.f, y));
-        pins.push_back(Pin(2.f, y));
-        cables.push_back(Cable({2 * colour, 2 * colour + 1}, colour));
-    }
-    WriteLevel(1, Level(pins, cables));
-    Build(1);
+    BuildOneRingPerColour();
     for (int colour = 0; colour < 6; ++colour) {
         SCOPED_TRACE(colour);
         auto* renderer = RingAt(colour)->GetComponent<CableRenderer>();
