@@ -20,7 +20,7 @@ constexpr double kDotNetDecodeSeconds = 65e-6;
 const char* const kLevels[] = {"level_basic", "level_elements", "level_empty_targets", "level_repeated_refs"};
 
 std::vector<uint8_t> Level(const std::string& name) {
-    std::ifstream in(std::string(KNOTWELL_SHARED_DIR) + "/fixtures/nrbf/" + name + ".bytes", std::ios::binary);
+    std::ifstream in(std::string(KNOTWELL_NRBF_FIXTURES) + "/" + name + ".bytes", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -28,7 +28,7 @@ int LogCapture::Count(std::string_view text) const {
 }
 
 std::filesystem::path FixturePath(std::string_view name) {
-    return std::filesystem::path(KNOTWELL_SHARED_DIR) / "fixtures" / "nrbf" / (std::string(name) + ".bytes");
+    return std::filesystem::path(KNOTWELL_NRBF_FIXTURES) / (std::string(name) + ".bytes");
 }
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 // The fixtures from a standard .NET writer: each decodes to exactly its .json, is written back byte for
 // byte, and survives a write and read; the corrupt ones give errors.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,6 +14,18 @@
 
 namespace nrbf_test {
 namespace {
+
+// The cases below are made from the folder's files; without them they would silently be none.
+TEST(FixtureFolder, HoldsTheFixtures) {
+    const std::string folder = FixturePath("");
+    ASSERT_TRUE(std::filesystem::is_directory(folder))
+        << "the NRBF fixture folder " << folder << " is missing: it belongs in the repository";
+    const auto names = GoodFixtures();
+    EXPECT_GE(names.size(), 20u) << "expected the .bytes files with their .json twins in " << folder;
+    for (const char* name : {"level_basic", "level_elements", "profile_named", "gameprops", "timer"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is missing";
+    }
+}
 
 class NrbfFixture : public ::testing::TestWithParam<std::string> {};
 

@@ -10,7 +10,7 @@
 namespace nrbf_test {
 
 std::string FixturePath(std::string_view file) {
-    return std::string(KNOTWELL_SHARED_DIR) + "/fixtures/nrbf/" + std::string(file);
+    return std::string(KNOTWELL_NRBF_FIXTURES) + "/" + std::string(file);
 }
 
 std::vector<uint8_t> LoadFile(const std::string& path) {
@@ -23,8 +23,11 @@ std::vector<uint8_t> LoadFixture(std::string_view name) {
 }
 
 std::vector<std::string> GoodFixtures() {
+    // Called while the test cases are being listed, so a missing folder must not throw: it gives no
+    // fixture cases, and FixtureFolder.HoldsTheFixtures fails with the reason.
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(FixturePath(""))) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FixturePath(""), error)) {
         if (entry.path().extension() != ".bytes") continue;
         auto json = entry.path();
         json.replace_extension(".json");

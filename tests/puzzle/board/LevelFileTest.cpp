@@ -16,7 +16,7 @@
 namespace {
 
 std::vector<uint8_t> ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(KNOTWELL_SHARED_DIR) + "/fixtures/nrbf/" + name, std::ios::binary);
+    std::ifstream in(std::string(KNOTWELL_NRBF_FIXTURES) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -105,7 +105,7 @@ TEST(LevelFixtures, CorruptFilesAreErrorsNotLevels) {
 
 TEST(LevelJson, FixtureDumpsReadAsTheFilesDo) {
     for (const char* name : {"level_basic", "level_elements", "level_empty_targets", "level_repeated_refs"}) {
-        std::ifstream in(std::string(KNOTWELL_SHARED_DIR) + "/fixtures/nrbf/" + name + ".json");
+        std::ifstream in(std::string(KNOTWELL_NRBF_FIXTURES) + "/" + name + ".json");
         auto json = nlohmann::ordered_json::parse(in);
         StageData fromJson;
         std::string error;

@@ -14,7 +14,7 @@ namespace boardtest {
 namespace {
 
 std::vector<uint8_t> Fixture(const std::string& name) {
-    std::ifstream in(std::string(KNOTWELL_SHARED_DIR) + "/fixtures/nrbf/" + name, std::ios::binary);
+    std::ifstream in(std::string(KNOTWELL_NRBF_FIXTURES) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
