@@ -8,11 +8,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
-#include "shell/MultiBoot.h"
-#include "shell/RegisterShellComponents.h"
+#include "shell/boot/MultiBoot.h"
+#include "shell/boot/RegisterShellComponents.h"
 #include "shell/Singleton.h"
-#include "shell/SingletonBoot.h"
-#include "shell/SocialSdk.h"
+#include "shell/boot/SingletonBoot.h"
+#include "services/SocialSdk.h"
 #include "shell/UIConst.h"
 
 #include <string>

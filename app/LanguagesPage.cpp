@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "shell/AppInit.h"
+#include "shell/boot/AppInit.h"
 
 #include <string>
 

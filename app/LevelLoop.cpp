@@ -5,7 +5,7 @@
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
 #include "shell/GameState.h"
-#include "shell/GlobalStatus.h"
+#include "shell/boot/GlobalStatus.h"
 
 namespace app {
 

@@ -17,7 +17,7 @@
 #include "puzzle/RegisterPuzzleBoardComponents.h"
 #include "puzzle/RegisterPuzzleCollectComponents.h"
 #include "persistence/DataManager.h"
-#include "shell/GlobalStatus.h"
+#include "shell/boot/GlobalStatus.h"
 #include "shell/UIConst.h"
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "engine/core/Tween.h"
 
 #include "shell/ItemCount.h"
+#include "shell/NumberText.h"
 
 #include <chrono>
 #include <cstddef>
@@ -14,15 +15,8 @@
 #include <utility>
 #include <vector>
 
-// Small helpers every feature uses. The parsers take the whole text or nothing: surrounding spaces
-// are allowed, anything else that is not part of the number gives the default.
+// Small helpers every feature uses; the number parsers (ToInt, ToLong, ToFloat) are in NumberText.h.
 namespace ClassExt {
-
-int ToInt(std::string_view text, int defaultValue = 0);
-int64_t ToLong(std::string_view text, int64_t defaultValue = 0);
-// Decimal or exponent form with a dot ("1.5", "-2e3"); infinities and NaN give the default because no
-// caller can do anything sensible with them.
-float ToFloat(std::string_view text, float defaultValue = 0.f);
 
 // The "id#count#id#count" text of rewards (see ItemCount::ParseList).
 std::vector<ItemCount> ToItemCount(std::string_view text);

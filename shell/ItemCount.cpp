@@ -1,6 +1,6 @@
 #include "shell/ItemCount.h"
 
-#include "shell/ClassExt.h"
+#include "shell/NumberText.h"
 
 std::vector<ItemCount> ItemCount::ParseList(std::string_view text) {
     std::vector<ItemCount> items;

@@ -4,7 +4,7 @@
 #include "engine/resources/Resources.h"
 #include "persistence/LocalSettings.h"
 #include "persistence/PrefStore.h"
-#include "shell/AudioManager.h"
+#include "shell/managers/AudioManager.h"
 #include "tests/shell/boot/ShellTestSupport.h"
 
 #include <gtest/gtest.h>

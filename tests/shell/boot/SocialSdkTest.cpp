@@ -1,6 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "shell/SocialSdk.h"
+#include "services/SocialSdk.h"
 #include "tests/shell/boot/ShellTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/Timer.h"
+#include "shell/managers/Timer.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

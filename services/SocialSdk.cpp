@@ -1,4 +1,4 @@
-#include "shell/SocialSdk.h"
+#include "services/SocialSdk.h"
 
 #include "shell/DebugLog.h"
 

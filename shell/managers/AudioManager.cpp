@@ -1,4 +1,4 @@
-#include "shell/AudioManager.h"
+#include "shell/managers/AudioManager.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "shell/LoadingPage.h"
+#include "shell/boot/LoadingPage.h"
 
 #include "config/LocManager.h"
 #include "config/enLocalization.h"
@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "shell/BuildSystemConfig.h"
 #include "shell/DebugLog.h"
-#include "shell/GlobalStatus.h"
+#include "shell/boot/GlobalStatus.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "shell/GlobalStatus.h"
+#include "shell/boot/GlobalStatus.h"
 
-#include "shell/AppInit.h"
-#include "shell/AudioManager.h"
+#include "shell/boot/AppInit.h"
+#include "shell/managers/AudioManager.h"
 #include "shell/DebugLog.h"
 #include "ui/UIBackKey.h"
 #include "ui/UISound.h"

@@ -1,4 +1,4 @@
-#include "shell/MultiBoot.h"
+#include "shell/boot/MultiBoot.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -1,9 +1,9 @@
-#include "shell/RegisterShellComponents.h"
+#include "shell/boot/RegisterShellComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
-#include "shell/LoadingPage.h"
-#include "shell/MultiBoot.h"
-#include "shell/SingletonBoot.h"
+#include "shell/boot/LoadingPage.h"
+#include "shell/boot/MultiBoot.h"
+#include "shell/boot/SingletonBoot.h"
 #include "ui/RegisterGameUi.h"
 
 void RegisterShellComponents() {

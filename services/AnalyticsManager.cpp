@@ -1,4 +1,4 @@
-#include "shell/AnalyticsManager.h"
+#include "services/AnalyticsManager.h"
 
 #include "shell/DebugLog.h"
 

@@ -1,4 +1,4 @@
-#include "shell/AppInit.h"
+#include "shell/boot/AppInit.h"
 
 #include "config/GameRes.h"
 #include "config/LocManager.h"
@@ -7,10 +7,10 @@
 #include "persistence/DataManager.h"
 #include "persistence/Guid.h"
 #include "persistence/LocalSettings.h"
-#include "shell/AnalyticsManager.h"
+#include "services/AnalyticsManager.h"
 #include "shell/DebugLog.h"
-#include "shell/SocialSdk.h"
-#include "shell/Timer.h"
+#include "services/SocialSdk.h"
+#include "shell/managers/Timer.h"
 
 void AppInit::LoadTables() {
     try {

@@ -1,4 +1,4 @@
-#include "shell/Timer.h"
+#include "shell/managers/Timer.h"
 
 #include "engine/core/Time.h"
 #include "persistence/DataManager.h"
