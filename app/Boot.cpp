@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "shell/boot/GlobalStatus.h"
 #include "shell/boot/MultiBoot.h"
 #include "shell/boot/RegisterShellComponents.h"
 #include "shell/Singleton.h"
@@ -69,6 +70,13 @@ void RegisterBootScenes() {
     SceneManager::RegisterScene(std::string(UIConst::BootSceneName), BuildBootScene);
     SceneManager::RegisterScene(std::string(UIConst::LoadingSceneName), BuildLoadingScene);
     SceneManager::RegisterScene(std::string(UIConst::MainSceneName), BuildMainScene);
+}
+
+void StartAtLevel(int level) {
+    MultiBoot::SetUpIds();
+    Brisko::GlobalStatus::m_level = level;
+    if (auto* status = Brisko::GlobalStatus::Instance()) status->Init();
+    SceneManager::LoadScene(std::string(UIConst::MainSceneName));
 }
 
 void NotifyGameShown(bool shown) { SocialSdk::NotifyGameShown(shown); }

@@ -9,6 +9,10 @@ namespace app {
 // UIConst::BootSceneName to start.
 void RegisterBootScenes();
 
+// Starts straight on the main scene playing `level`, as the boot would have left things: the save ids
+// set, the managers coming up in the background (as they do when the loading page hands over early).
+void StartAtLevel(int level);
+
 // The platform glue's notices: the window was hidden or shown (app pause and resume), and the
 // application is quitting (from then on no manager is made).
 void NotifyGameShown(bool shown);

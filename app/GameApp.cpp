@@ -30,6 +30,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace app {
 
@@ -63,40 +64,99 @@ void FeedPlatformEvent(const engine::PlatformEvent& e, bool& quit) {
     }
 }
 
+// The --log file: every engine and framework line goes to it as well, until this goes away.
+class LogFile {
+public:
+    bool Open(const std::string& path) {
+        if (path.empty()) return true;
+        m_file = std::make_unique<std::ofstream>(path, std::ios::app);
+        if (!*m_file) return false;
+        std::ofstream* file = m_file.get();
+        // Every error line says "error:", so a reader (or a test) finds them all with one search.
+        m_sink = engine::Log::AddSink([file](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Error && text.find("error:") == std::string_view::npos) *file << "error: ";
+            *file << text << '\n';
+            file->flush();
+        });
+        // The framework log writes its own lines; they go to the same file.
+        m_listener = DebugLog::AddListener([file](DebugLog::Level, const std::string&, const std::string& line) {
+            *file << line << '\n';
+            file->flush();
+        });
+        return true;
+    }
+    ~LogFile() {
+        if (m_sink >= 0) engine::Log::RemoveSink(m_sink);
+        if (m_listener >= 0) DebugLog::RemoveListener(m_listener);
+    }
+
+private:
+    std::unique_ptr<std::ofstream> m_file;
+    int m_sink = -1;
+    int m_listener = -1;
+};
+
+// The --script file, parsed; an error names the file and the line.
+bool LoadScript(const std::string& path, InputScript& script, std::string& error) {
+    if (path.empty()) return true;
+    std::ifstream in(path);
+    if (!in) {
+        error = "can't read the script " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = ParseInputScript(text.str(), path);
+    if (!parsed.error.empty()) {
+        error = parsed.error;
+        return false;
+    }
+    script = std::move(parsed.script);
+    return true;
+}
+
+// A folder as the log shows it: relative to where the game was started when it lies below it, so logs
+// made on one machine say nothing of its folders.
+std::string ShownFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) return folder;
+    const std::filesystem::path relative = std::filesystem::path(folder).lexically_relative(cwd);
+    if (relative.empty() || *relative.begin() == "..") return folder;
+    return relative.string();
+}
+
+// Saves the screenshots asked for at this frame; false when one could not be written.
+bool TakeScreenshots(const Options& options, engine::RenderBackend& backend, long long frame, bool lastFrame,
+                     std::vector<bool>& taken) {
+    bool ok = true;
+    for (size_t i = 0; i < options.screenshots.size(); ++i) {
+        const ScreenshotRequest& shot = options.screenshots[i];
+        if (shot.frame != frame && !(shot.frame < 0 && lastFrame)) continue;
+        const std::string file = ScreenshotFileName(shot.file, frame);
+        if (backend.SaveScreenshot(file)) {
+            engine::Log::Info("knotwell: screenshot " + file + " at frame " + std::to_string(frame));
+            taken[i] = true;
+        } else {
+            engine::Log::Error("knotwell: could not save the screenshot " + file);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
-    std::unique_ptr<std::ofstream> logFile;
-    int logSink = -1;
-    int debugSink = -1;
-    if (!options.logFile.empty()) {
-        logFile = std::make_unique<std::ofstream>(options.logFile, std::ios::app);
-        if (!*logFile) {
-            std::fprintf(stderr, "knotwell: can't open the log file %s\n", options.logFile.c_str());
-            return 1;
-        }
-        logSink = engine::Log::AddSink([&logFile](engine::LogLevel, std::string_view text) {
-            *logFile << text << '\n';
-            logFile->flush();
-        });
-        // The framework log writes its own lines; they go to the same file.
-        debugSink = DebugLog::AddListener([&logFile](DebugLog::Level, const std::string&, const std::string& line) {
-            *logFile << line << '\n';
-            logFile->flush();
-        });
+    LogFile log;
+    if (!log.Open(options.logFile)) {
+        std::fprintf(stderr, "knotwell: can't open the log file %s\n", options.logFile.c_str());
+        return 1;
     }
-
     InputScript script;
-    if (!options.scriptFile.empty()) {
-        std::ifstream in(options.scriptFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = ParseInputScript(text.str(), options.scriptFile);
-        if (!parsed.error.empty()) {
-            std::fprintf(stderr, "knotwell: %s\n", parsed.error.c_str());
-            return 2;
-        }
-        script = std::move(parsed.script);
+    if (std::string error; !LoadScript(options.scriptFile, script, error)) {
+        std::fprintf(stderr, "knotwell: %s\n", error.c_str());
+        return 2;
     }
 
     platform::SdlPlatform sdl;
@@ -113,7 +173,7 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "knotwell: %s\n", sdl.Error().c_str());
         return 1;
     }
-    engine::Log::Info("knotwell: renderer " + sdl.RendererName() + ", data in " + sdl.Services().DataFolder());
+    engine::Log::Info("knotwell: renderer " + sdl.RendererName() + ", data in " + ShownFolder(sdl.Services().DataFolder()));
 
     int exitCode = 0;
     {
@@ -143,6 +203,7 @@ int RunGame(const Options& options) {
         }
 
         ScriptPlayer player(std::move(script));
+        std::vector<bool> taken(options.screenshots.size(), false);
         auto last = std::chrono::steady_clock::now();
         bool quit = exitCode != 0;
         double runTime = 0.0;
@@ -166,18 +227,9 @@ int RunGame(const Options& options) {
 
             DrawFrame(context, render);
             auto& backend = sdl.Renderer();
-            bool lastFrame = options.frames >= 0 && frame >= options.frames;
-            for (auto& shot : options.screenshots) {
-                if (shot.frame == frame || (shot.frame < 0 && lastFrame)) {
-                    std::string file = ScreenshotFileName(shot.file, frame);
-                    if (backend.SaveScreenshot(file)) {
-                        engine::Log::Info("knotwell: screenshot " + file + " at frame " + std::to_string(frame));
-                    } else {
-                        engine::Log::Error("knotwell: could not save the screenshot " + file);
-                        exitCode = 1;
-                    }
-                }
-            }
+            // The frame a Quit arrived in is drawn too, and is the last one.
+            const bool lastFrame = (options.frames >= 0 && frame >= options.frames) || quit;
+            if (!TakeScreenshots(options, backend, frame, lastFrame, taken)) exitCode = 1;
             backend.Present();
             if (lastFrame) quit = true;
 
@@ -188,14 +240,18 @@ int RunGame(const Options& options) {
                 if (std::chrono::steady_clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
             }
         }
+        // A shot that was asked for and never came (the window closed first) is a failed run, not a quiet one.
+        for (size_t i = 0; i < taken.size(); ++i) {
+            if (taken[i] || exitCode != 0) continue;
+            engine::Log::Error("knotwell: the screenshot " + options.screenshots[i].file + " was never taken (the run ended first)");
+            exitCode = 1;
+        }
         DataManager::Instance().FlushAll();
         NotifyQuit();
         engine.Clear();
         engine::Audio::SetDevice(nullptr);
     }
     sdl.Shutdown();
-    if (logSink >= 0) engine::Log::RemoveSink(logSink);
-    if (debugSink >= 0) DebugLog::RemoveListener(debugSink);
     return exitCode;
 }
 

@@ -2,9 +2,46 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <set>
 #include <sstream>
+#include <system_error>
 
 namespace app {
+
+namespace {
+
+// Whole decimal integers in [lo, hi], no sign games: "abc", "1e3", "-1" for an unsigned flag and
+// 300-digit numbers all get the same short answer naming the flag and its range.
+bool ParseInteger(const std::string& text, long long lo, long long hi, long long& value) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && value >= lo && value <= hi;
+}
+
+bool ParseUnsigned(const std::string& text, unsigned long long& value) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, float lo, float hi, float& value) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value) && value > lo && value <= hi;
+}
+
+ParseResult Refuse(ParseResult result, const std::string& message) {
+    result.exitCode = 2;
+    result.message = "knotwell: " + message + "\nRun with --help for the flags.";
+    return result;
+}
+
+}  // namespace
 
 ParseResult ParseOptions(int argc, const char* const* argv) {
     ParseResult result;
@@ -12,39 +49,34 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     CLI::App cli{"Knotwell Jam"};
     cli.name("knotwell");
 
-    std::string size;
+    std::string size, fixedDt, seed, frames, level;
     std::vector<std::string> screenshotFiles;
-    std::vector<long long> screenshotFrames;
-    float fixedDt = 0.f;
-    unsigned long long seed = 0;
+    std::vector<std::string> screenshotFrames;
 
     cli.add_flag("--headless", o.headless, "Offscreen video and dummy audio drivers (the real backend)");
     cli.add_option("--size", size, "Window size WxH (default 540x960)");
-    auto* dtOpt = cli.add_option("--fixed-dt", fixedDt, "Advance every frame by this many seconds")
-                      ->check(CLI::PositiveNumber);
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of every random draw");
-    cli.add_option("--frames", o.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--screenshot", screenshotFiles, "Save a PNG of a frame (a %d in FILE takes the frame)");
-    cli.add_option("--screenshot-at", screenshotFrames, "Frame of the matching --screenshot")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--fixed-dt", fixedDt, "Advance every frame by this many seconds (0 < SECONDS <= 1)");
+    cli.add_option("--seed", seed, "Seed of every random draw (0 to 18446744073709551615)");
+    cli.add_option("--frames", frames, "Quit after this many frames");
+    cli.add_option("--screenshot", screenshotFiles,
+                   "Save a PNG: of each --screenshot-at frame (a %d in FILE takes the frame), else of the last frame");
+    cli.add_option("--screenshot-at", screenshotFrames, "Frame of a screenshot (repeatable; frames count from 1)");
     cli.add_option("--script", o.scriptFile, "Timed input: taps, drags, wheel and keys")->check(CLI::ExistingFile);
     cli.add_option("--data-dir", o.dataDir, "Application data folder (saves and preferences)");
     cli.add_option("--log", o.logFile, "Also write the log to this file");
     cli.add_flag("--test-scene", o.testScene, "Show the backend test scene");
     cli.add_flag("--gallery", o.gallery, "Show the UI gallery");
     cli.add_flag("--languages", o.languages, "Show every language's name and a line of the game in it");
-    cli.add_option("--level", o.level, "Start the main scene on this level")->check(CLI::PositiveNumber);
+    cli.add_option("--level", level, "Start the main scene on this level (1 to " + std::to_string(kMaxLevel) + ")");
 
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::CallForHelp&) {
         result.exitCode = 0;
         result.message = cli.help();
         return result;
     } catch (const CLI::ParseError& e) {
-        result.exitCode = 2;
-        result.message = std::string("knotwell: ") + e.what() + "\nRun with --help for the flags.";
-        return result;
+        return Refuse(result, e.what());
     }
 
     if (!size.empty()) {
@@ -53,30 +85,74 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         std::istringstream in(size);
         if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || w < 64 || h < 64 || w > 8192 || h > 8192 ||
             !in.eof()) {
-            result.exitCode = 2;
-            result.message = "knotwell: --size wants WxH, for example 540x960 (got \"" + size + "\")";
-            return result;
+            return Refuse(result, "--size wants WxH between 64x64 and 8192x8192, for example 540x960 (got \"" + size + "\")");
         }
         o.width = w;
         o.height = h;
     }
-    if (*dtOpt) o.fixedDt = fixedDt;
-    if (*seedOpt) o.seed = seed;
-    if (screenshotFrames.size() > screenshotFiles.size()) {
-        result.exitCode = 2;
-        result.message = "knotwell: --screenshot-at needs a --screenshot FILE for each frame";
-        return result;
+    if (!fixedDt.empty()) {
+        float dt = 0.f;
+        if (!ParseSeconds(fixedDt, 0.f, 1.f, dt)) {
+            return Refuse(result, "--fixed-dt wants seconds above 0 and at most 1, for example 0.0166667 (got \"" + fixedDt + "\")");
+        }
+        o.fixedDt = dt;
     }
-    for (size_t i = 0; i < screenshotFiles.size(); ++i) {
-        ScreenshotRequest r;
-        r.file = screenshotFiles[i];
-        r.frame = i < screenshotFrames.size() ? screenshotFrames[i] : -1;
-        o.screenshots.push_back(r);
+    if (!seed.empty()) {
+        unsigned long long value = 0;
+        if (!ParseUnsigned(seed, value)) {
+            return Refuse(result, "--seed wants a whole number from 0 to 18446744073709551615 (got \"" + seed + "\")");
+        }
+        o.seed = value;
     }
+    if (!frames.empty() && !ParseInteger(frames, 1, kMaxFrames, o.frames)) {
+        return Refuse(result, "--frames wants a whole number from 1 to " + std::to_string(kMaxFrames) + " (got \"" + frames + "\")");
+    }
+    if (!level.empty()) {
+        long long value = 0;
+        if (!ParseInteger(level, 1, kMaxLevel, value)) {
+            return Refuse(result, "--level wants a level from 1 to " + std::to_string(kMaxLevel) + " (got \"" + level + "\")");
+        }
+        o.level = static_cast<int>(value);
+    }
+
+    std::vector<long long> shotFrames;
+    for (const std::string& text : screenshotFrames) {
+        long long frame = 0;
+        if (!ParseInteger(text, 1, kMaxFrames, frame)) {
+            return Refuse(result, "--screenshot-at wants a frame from 1 to " + std::to_string(kMaxFrames) +
+                                      " (frames count from 1; got \"" + text + "\")");
+        }
+        if (o.frames > 0 && frame > o.frames) {
+            return Refuse(result, "--screenshot-at " + text + " lies after the last frame (--frames " +
+                                      std::to_string(o.frames) + "): that screenshot would never be taken");
+        }
+        shotFrames.push_back(frame);
+    }
+    // One FILE with a %d serves every frame; otherwise each frame needs its own FILE, in order, and
+    // a FILE left over is a shot of the last frame.
+    if (screenshotFiles.size() == 1 && shotFrames.size() > 1) {
+        if (screenshotFiles[0].find("%d") == std::string::npos) {
+            return Refuse(result, "several --screenshot-at frames with one --screenshot FILE: put %d in FILE "
+                                  "(for example shot_%d.png) or give a FILE for each frame");
+        }
+        for (long long frame : shotFrames) o.screenshots.push_back({screenshotFiles[0], frame});
+    } else {
+        if (shotFrames.size() > screenshotFiles.size()) {
+            return Refuse(result, "--screenshot-at needs a --screenshot FILE for each frame (or one FILE with %d)");
+        }
+        for (size_t i = 0; i < screenshotFiles.size(); ++i) {
+            o.screenshots.push_back({screenshotFiles[i], i < shotFrames.size() ? shotFrames[i] : -1});
+        }
+    }
+    std::set<std::string> names;
+    for (const ScreenshotRequest& shot : o.screenshots) {
+        if (!names.insert(ScreenshotFileName(shot.file, shot.frame)).second && shot.frame >= 0) {
+            return Refuse(result, "two screenshots would be saved as " + ScreenshotFileName(shot.file, shot.frame));
+        }
+    }
+
     if (int(o.testScene) + int(o.gallery) + int(o.languages) + int(o.level > 0) > 1) {
-        result.exitCode = 2;
-        result.message = "knotwell: --test-scene, --gallery, --languages and --level choose the start; give one of them";
-        return result;
+        return Refuse(result, "--test-scene, --gallery, --languages and --level choose the start; give one of them");
     }
     return result;
 }

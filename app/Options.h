@@ -9,8 +9,12 @@ namespace app {
 
 struct ScreenshotRequest {
     std::string file;  // a "%d" in it takes the frame number
-    long long frame = -1;  // -1: the last frame of the run
+    long long frame = -1;  // counted from 1; -1: the last frame of the run
 };
+
+// Bounds of the numeric flags: far beyond any real run, small enough that no arithmetic on them overflows.
+inline constexpr long long kMaxFrames = 1'000'000'000;
+inline constexpr long long kMaxLevel = 1'000'000;
 
 struct Options {
     bool headless = false;

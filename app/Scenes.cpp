@@ -18,6 +18,7 @@
 #include "puzzle/RegisterPuzzleCollectComponents.h"
 #include "persistence/DataManager.h"
 #include "shell/boot/GlobalStatus.h"
+#include "shell/boot/MultiBoot.h"
 #include "shell/UIConst.h"
 
 #include <string>
@@ -58,6 +59,8 @@ void BuildMainScene(engine::Scene&) {
 
 bool BuildStartScene(SceneContext& context) {
     const Options& o = context.options;
+    // Whatever the start, saves go under the game's own ids.
+    MultiBoot::SetUpIds();
     if (o.testScene) {
         BuildTestScene(context);
         return true;
@@ -73,11 +76,7 @@ bool BuildStartScene(SceneContext& context) {
     RegisterBootScenes();
     engine::SceneManager::RegisterScene(std::string(UIConst::MainSceneName), BuildMainScene);
     if (o.level > 0) {
-        // Straight to the board: the managers come up in the background, as they do after the
-        // loading page hands over early.
-        Brisko::GlobalStatus::m_level = o.level;
-        if (auto* status = Brisko::GlobalStatus::Instance()) status->Init();
-        engine::SceneManager::LoadScene(std::string(UIConst::MainSceneName));
+        StartAtLevel(o.level);
     } else {
         engine::SceneManager::LoadScene(std::string(UIConst::BootSceneName));
     }

@@ -1,7 +1,7 @@
 #include "puzzle/BoardSound.h"
 
-#include "engine/audio/Audio.h"
+#include "shell/managers/AudioManager.h"
 
 void BoardSound::Play(const std::string& name, float volume) {
-    engine::Audio::Device().PlayEffect(engine::AudioClip{"Audio/" + name}, volume);
+    AudioManager::PlaySfx(name, volume);
 }

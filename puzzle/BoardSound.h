@@ -1,5 +1,5 @@
-// Board sounds by name ("ba" plays Audio/ba), straight to the engine's effect player. The game's sound
-// manager can take this over; the board only needs fire-and-forget one-shots.
+// Board sounds by name ("ba" plays Audio/ba): fire-and-forget one-shots through the sound manager, so
+// the player's sound-effects switch silences them like every other effect.
 #pragma once
 
 #include <string>

@@ -170,12 +170,35 @@ void StageScript::NewGame() {
     mPointControlList.clear();
     for (GameObject* shape : GameObject::FindGameObjectsWithTag("shape")) DestroyImmediate(*shape);
 
-    const std::string file = LevelFile::FileName(mLevel);
+    // A level whose file is missing plays the shipped files round again (with files 1 to 10 there,
+    // level 11 plays file 1), so a player ahead of the shipped files still gets new boards; a file that
+    // is there but refused plays the nearest good file below it. Only when no file at all loads does
+    // the board stay empty (the level does not end by itself).
+    std::string file = LevelFile::FileName(mLevel);
     std::string error;
     mStageData = LevelLoader::LoadLevelObject(file, &error);
+    int below = LevelFile::FileNumber(mLevel) - 1;
+    if (!mStageData && !engine::Resources::Exists(std::string(LevelFile::ResourceFolder) + file)) {
+        int shipped = 0;
+        while (shipped < LevelFile::FileCount &&
+               engine::Resources::Exists(std::string(LevelFile::ResourceFolder) + LevelFile::FileNameForNumber(shipped + 1))) {
+            ++shipped;
+        }
+        if (shipped > 0) below = std::min(below, (LevelFile::FileNumber(mLevel) - 1) % shipped + 1);
+    }
+    for (int number = below; !mStageData && number >= 1; --number) {
+        const std::string fallback = LevelFile::FileNameForNumber(number);
+        std::string fallbackError;
+        mStageData = LevelLoader::LoadLevelObject(fallback, &fallbackError);
+        if (mStageData) {
+            DebugLog::LogWarning("level " + std::to_string(mLevel) + ": " + error + "; playing " + fallback + " instead",
+                                 kModule);
+            file = fallback;
+        }
+    }
     if (!mStageData) {
-        // The board stays empty; the level does not end by itself.
-        DebugLog::LogError("level " + std::to_string(mLevel) + ": " + error, kModule);
+        DebugLog::LogError("level " + std::to_string(mLevel) + ": " + error + ", and no level file below it loads",
+                           kModule);
         return;
     }
 

@@ -37,6 +37,15 @@ struct SdlPlatform::Impl {
         if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
         return {w, h};
     }
+    // The part of the window the game draws in; the engine's screen.
+    FrameRect Frame() const {
+        const engine::PixelSize d = Drawable();
+        return PortraitFrame(d.width, d.height);
+    }
+    engine::PixelSize FrameSize() const {
+        const FrameRect f = Frame();
+        return {f.width, f.height};
+    }
     engine::PixelSize Window() const {
         int w = 0, h = 0;
         if (window) SDL_GetWindowSize(window, &w, &h);
@@ -100,14 +109,20 @@ bool SdlPlatform::Init(const SdlPlatformOptions& options) {
     }
     std::string dataError;
     std::string data = SdlServices::MakeDataFolder(options.dataDir, options.organization, options.application, dataError);
-    if (data.empty()) LogError(kModule, dataError);
+    if (data.empty()) {
+        // Without a data folder the saves would land wherever the process happens to run: refuse to start.
+        m_error = dataError;
+        m_open = true;  // so that Shutdown undoes what is open so far
+        Shutdown();
+        return false;
+    }
     std::string resources = SdlServices::FindResourcesFolder(options.resourcesDir, install);
     if (resources.empty()) LogWarning(kModule, "no resources folder found near " + install);
 
     s.text = std::make_unique<SdlTextMeasurer>(s.fonts);
     s.backend = std::make_unique<SdlRenderer>(s.renderer, *s.text, s.fonts, resources);
     Impl* impl = m_impl.get();
-    s.services = std::make_unique<SdlServices>(data, install, resources, [impl] { return impl->Drawable(); },
+    s.services = std::make_unique<SdlServices>(data, install, resources, [impl] { return impl->FrameSize(); },
                                                options.safeArea);
     // Text input only flows while an input field asks for it (no IME popping up over the board).
     SDL_StopTextInput();
@@ -151,6 +166,19 @@ std::vector<engine::PlatformEvent> SdlPlatform::PollEvents() {
     if (!m_open) return out;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) m_impl->events.Translate(ev, m_impl->Window(), m_impl->Drawable(), out);
+    // Positions from the window's corner to the frame's; a resized window reports its new frame.
+    const FrameRect frame = m_impl->Frame();
+    const engine::PixelSize drawable = m_impl->Drawable();
+    const float left = static_cast<float>(frame.x);
+    const float bottom = static_cast<float>(drawable.height - frame.y - frame.height);
+    for (engine::PlatformEvent& e : out) {
+        using T = engine::PlatformEventType;
+        if (e.type == T::PointerDown || e.type == T::PointerMove || e.type == T::PointerUp || e.type == T::Wheel) {
+            e.position.x -= left;
+            e.position.y -= bottom;
+        }
+        if (e.type == T::WindowResized) e.size = {frame.width, frame.height};
+    }
     return out;
 }
 

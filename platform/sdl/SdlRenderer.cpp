@@ -54,10 +54,15 @@ std::string SdlRenderer::RendererName() const {
     return info.name;
 }
 
-engine::PixelSize SdlRenderer::ScreenSize() const {
+FrameRect SdlRenderer::Frame() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    return {w, h};
+    return PortraitFrame(w, h);
+}
+
+engine::PixelSize SdlRenderer::ScreenSize() const {
+    const FrameRect frame = Frame();
+    return {frame.width, frame.height};
 }
 
 void SdlRenderer::BeginFrame(const Color& clear) {
@@ -67,8 +72,23 @@ void SdlRenderer::BeginFrame(const Color& clear) {
     m_text.Trim(m_frame);
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_clipOn = false;
-    SDL_SetRenderDrawColor(m_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+    // The whole window first (the side bands of a landscape window), then the game's frame; from here on
+    // every position and clip is the frame's own.
+    const FrameRect frame = Frame();
+    SDL_RenderSetViewport(m_renderer, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const bool banded = frame.width != w || frame.height != h;
+    if (banded) SDL_SetRenderDrawColor(m_renderer, 0x1E, 0x24, 0x30, 0xFF);
+    else SDL_SetRenderDrawColor(m_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
     SDL_RenderClear(m_renderer);
+    if (banded) {
+        const SDL_Rect rect{frame.x, frame.y, frame.width, frame.height};
+        SDL_RenderSetViewport(m_renderer, &rect);
+        SDL_SetRenderDrawColor(m_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+        const SDL_Rect inside{0, 0, frame.width, frame.height};
+        SDL_RenderFillRect(m_renderer, &inside);
+    }
     m_drawCalls = 0;
 }
 
@@ -181,14 +201,21 @@ void SdlRenderer::DrawText(const TextCommand& text, int screenHeight) {
 }
 
 bool SdlRenderer::ReadPixels(engine::PixelImage& out) {
-    engine::PixelSize size = ScreenSize();
-    if (size.width <= 0 || size.height <= 0) return false;
-    out.width = size.width;
-    out.height = size.height;
-    out.rgba.assign(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4, 0);
+    // The whole window, side bands included: what the player sees.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_clipOn = false;
-    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), size.width * 4) != 0) {
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(m_renderer, &viewport);
+    SDL_RenderSetViewport(m_renderer, nullptr);
+    const bool read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+    SDL_RenderSetViewport(m_renderer, &viewport);
+    if (!read) {
         LogError(kModule, std::string("cannot read the screen back: ") + SDL_GetError());
         out = {};
         return false;

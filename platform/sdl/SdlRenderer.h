@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/render/RenderBackend.h"
+#include "platform/sdl/PortraitFrame.h"
 
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ public:
     int LastDrawCalls() const { return m_drawCalls; }
     // Drops every cached texture (tests, or after the device lost its textures).
     void ClearCaches();
+    // Where in the window the game draws (PortraitFrame of the output size); ScreenSize is its size.
+    FrameRect Frame() const;
 
 private:
     void Flush();

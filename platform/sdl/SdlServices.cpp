@@ -71,8 +71,10 @@ std::string SdlServices::MakeDataFolder(const std::string& overrideDir, const st
     if (!overrideDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(overrideDir, ec);
-        if (!std::filesystem::is_directory(overrideDir, ec)) {
-            error = "cannot create data folder " + overrideDir;
+        if (!std::filesystem::is_directory(overrideDir)) {
+            error = "cannot use the data folder " + overrideDir +
+                    (std::filesystem::exists(overrideDir) ? ": it is not a folder"
+                                                         : ": " + (ec ? ec.message() : std::string("it cannot be made")));
             return {};
         }
         return Trimmed(overrideDir);

@@ -17,12 +17,16 @@ void AppInit::LoadTables() {
         GameRes::Init();
         LocManager::AlwaysUpper = true;
     } catch (const TableDecodeError& e) {
+        // The tables that did load stay; the boot goes on to the saves, the clock and analytics.
         DebugLog::LogError(std::string("a config table does not decode: ") + e.what(), LogModule);
-        throw;
     }
 }
 
-void AppInit::LoadNumericTables() { NumericManager::Instance().Load(); }
+void AppInit::LoadNumericTables() {
+    // The hub's tables (chests, weekly tasks, team badges) come up with the board's.
+    NumericManager::Instance().Load();
+    NumericManager::Instance().LoadFeatureTables();
+}
 
 std::string AppInit::NewPlayerName() { return "City_" + Guid::NewText().substr(0, 6); }
 

@@ -39,24 +39,56 @@ TEST(OptionsTest, ScreenshotWithoutFrameMeansLastFrame) {
     EXPECT_EQ(r.options.screenshots.at(0).frame, -1);
 }
 
-TEST(OptionsTest, BadInputStopsWithCodeTwo) {
-    const std::vector<std::vector<const char*>> cases = {
-        {"--bogus"},
-        {"--size", "540"},
-        {"--size", "540x"},
-        {"--size", "10x10"},
-        {"--fixed-dt", "-1"},
-        {"--frames", "many"},
-        {"--screenshot-at", "3"},
-        {"--test-scene", "--gallery"},
-        {"--languages", "--level", "3"},
-    };
-    for (auto& c : cases) {
-        auto r = Parse(c);
-        EXPECT_EQ(r.exitCode, 2) << c[0];
-        EXPECT_FALSE(r.message.empty());
-    }
+TEST(OptionsTest, OneScreenshotWithPercentDServesEveryFrame) {
+    // The README's own example.
+    auto r = Parse({"--frames", "480", "--screenshot", "pull_%d.png", "--screenshot-at", "192", "--screenshot-at",
+                    "282", "--screenshot-at", "405"});
+    ASSERT_EQ(r.exitCode, -1) << r.message;
+    ASSERT_EQ(r.options.screenshots.size(), 3u);
+    EXPECT_EQ(ScreenshotFileName(r.options.screenshots[0].file, r.options.screenshots[0].frame), "pull_192.png");
+    EXPECT_EQ(ScreenshotFileName(r.options.screenshots[2].file, r.options.screenshots[2].frame), "pull_405.png");
 }
+
+struct BadFlags {
+    const char* name;
+    std::vector<const char*> args;
+    const char* says;  // a piece of the message the player gets
+};
+
+class OptionsRefuse : public ::testing::TestWithParam<BadFlags> {};
+
+TEST_P(OptionsRefuse, WithCodeTwoAndAShortMessage) {
+    auto r = Parse(GetParam().args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.message.find(GetParam().says), std::string::npos) << r.message;
+    // No 300-digit ranges: a message fits on a couple of lines.
+    EXPECT_LT(r.message.size(), 220u) << r.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, OptionsRefuse, ::testing::Values(
+    BadFlags{"UnknownFlag", {"--bogus"}, "--bogus"},
+    BadFlags{"SizeWithoutHeight", {"--size", "540"}, "--size"},
+    BadFlags{"SizeCutShort", {"--size", "540x"}, "--size"},
+    BadFlags{"SizeTooSmall", {"--size", "10x10"}, "--size"},
+    BadFlags{"NegativeStep", {"--fixed-dt", "-1"}, "--fixed-dt"},
+    BadFlags{"ZeroStep", {"--fixed-dt", "0"}, "--fixed-dt"},
+    BadFlags{"NanStep", {"--fixed-dt", "nan"}, "--fixed-dt"},
+    BadFlags{"HugeStep", {"--fixed-dt", "1e30"}, "--fixed-dt"},
+    BadFlags{"WordFrames", {"--frames", "many"}, "--frames"},
+    BadFlags{"NegativeFrames", {"--frames", "-1"}, "--frames"},
+    BadFlags{"LevelZero", {"--level", "0"}, "--level"},
+    BadFlags{"LevelNegative", {"--level", "-1"}, "--level"},
+    BadFlags{"LevelWord", {"--level", "abc"}, "--level"},
+    BadFlags{"LevelHuge", {"--level", "99999999999999999999999"}, "--level"},
+    BadFlags{"SeedNegative", {"--seed", "-5"}, "--seed"},
+    BadFlags{"SeedTooBig", {"--seed", "18446744073709551616"}, "--seed"},
+    BadFlags{"ShotWithoutFile", {"--screenshot-at", "3"}, "--screenshot"},
+    BadFlags{"ShotAtFrameZero", {"--screenshot", "a.png", "--screenshot-at", "0"}, "frames count from 1"},
+    BadFlags{"ShotAfterLastFrame", {"--frames", "10", "--screenshot", "a.png", "--screenshot-at", "11"}, "never be taken"},
+    BadFlags{"FramesWithoutPercentD", {"--screenshot", "a.png", "--screenshot-at", "3", "--screenshot-at", "4"}, "%d"},
+    BadFlags{"TwoStarts", {"--test-scene", "--gallery"}, "give one of them"},
+    BadFlags{"LanguagesAndLevel", {"--languages", "--level", "3"}, "give one of them"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsTest, ScreenshotFileNameTakesFrame) {
     EXPECT_EQ(ScreenshotFileName("shot_%d.png", 42), "shot_42.png");

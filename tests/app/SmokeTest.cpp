@@ -3,10 +3,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -61,6 +64,42 @@ TEST_P(SmokeStart, HeadlessRunWritesANonBlankScreenshot) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, SmokeStart, ::testing::Values("--test-scene", "--languages"),
                          [](const auto& info) { return std::string(info.param + 2) == "test-scene" ? "TestScene" : "Languages"; });
+
+// The default start, as a player's first run: through the boot and the loading page into a level, and
+// not one error on the way (a missing table or text, a template, a sound, a save).
+TEST(SmokeTest, TheDefaultBootLogsNoErrorLine) {
+    fs::path dir = TempDir("boot");
+    const fs::path log = dir / "boot.log";
+    ASSERT_EQ(RunGame("--headless --fixed-dt 0.0166667 --frames 200 --data-dir " + (dir / "data").string() + " --log " +
+                      log.string()),
+              0);
+    std::ifstream in(log);
+    ASSERT_TRUE(in) << "no log written";
+    std::string line;
+    std::vector<std::string> errors;
+    bool reachedMain = false;
+    while (std::getline(in, line)) {
+        std::string lower = line;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("error") != std::string::npos) errors.push_back(line);
+        if (line.find("Initializing task done") != std::string::npos) reachedMain = true;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(reachedMain) << "the boot did not finish in 200 frames";
+    fs::remove_all(dir);
+}
+
+// A shot asked for a frame the run never reaches, or a data folder that cannot be, ends the run with 1.
+TEST(SmokeTest, RequestsThatCannotBeMetExitWithOne) {
+    fs::path dir = TempDir("unmet");
+    std::ofstream(dir / "a_file") << "x";
+    EXPECT_EQ(RunGame("--headless --frames 3 --data-dir " + (dir / "a_file").string()), 1);
+    EXPECT_TRUE(fs::is_regular_file(dir / "a_file")) << "the file stays as it was";
+    EXPECT_EQ(RunGame("--headless --frames 3 --data-dir " + (dir / "data").string() + " --screenshot " +
+                      (dir / "unwritable" / "x.png").string()),
+              1);
+    fs::remove_all(dir);
+}
 
 TEST(SmokeTest, BadFlagsExitWithTwo) {
     EXPECT_EQ(RunGame("--no-such-flag"), 2);

@@ -2,20 +2,30 @@
 // knotwell-sfx --list: prints the names.
 #include "tools/sfx/Recipes.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: knotwell-sfx OUTDIR | --list\n");
-        return 2;
+    CLI::App app{"Writes every sound of the game as a WAV file (names may hold a folder)"};
+    app.name("knotwell-sfx");
+    std::string outDir;
+    bool list = false;
+    app.add_flag("--list", list, "Print the sound names instead (music marked)");
+    app.add_option("OUTDIR", outDir, "Folder to write the WAV files into");
+    try {
+        app.parse(argc, argv);
+        if (!list && outDir.empty()) throw CLI::RequiredError("OUTDIR");
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
     }
-    std::string arg = argv[1];
-    if (arg == "--list") {
+    if (list) {
         for (auto& [name, recipe] : sfx::Recipes()) std::printf("%s%s\n", name.c_str(), recipe.music ? " (music)" : "");
         return 0;
     }
+    const std::string& arg = outDir;
     namespace fs = std::filesystem;
     int written = 0;
     for (auto& [name, recipe] : sfx::Recipes()) {

@@ -155,6 +155,7 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 int main(int argc, char** argv) {
     CLI::App app{"Contact sheets of the game's pictures"};
+    app.name("knotwell-sprites");
     app.require_subcommand(1);
     CLI::App* sheet = app.add_subcommand("sheet", "draw the named pictures into one PNG");
     std::string output;
@@ -170,6 +171,10 @@ int main(int argc, char** argv) {
     sheet->add_option("--size", size, "cell size in pixels")->check(CLI::Range(8, 1024));
     sheet->add_option("--columns", columns, "cells per row (default: about square)")->check(CLI::Range(1, 256));
     sheet->add_option("--resources", resources, "resource folder");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;  // usage errors are 2, as for every tool of ours
+    }
     return Sheet(output, size, columns, resources, names);
 }

@@ -342,6 +342,14 @@ bool TableCompiler::Compile(std::string_view csvText, std::string_view fileName,
             }
         }
         if (keyField) {
+            size_t keyColumnIndex = 0;
+            while (columns[keyColumnIndex] != keyField) ++keyColumnIndex;
+            const CsvField& keyCell = record.fields[keyColumnIndex];
+            // An empty key would read as 0 and quietly stand for a row nobody wrote.
+            if (Trim(keyCell.text).empty()) {
+                report(keyCell.line, keyCell.column, "empty " + keyField->name() + ": every row needs its key");
+                continue;
+            }
             const std::string key = KeyText(*row, keyField);
             auto [it, inserted] = keyLines.emplace(key, record.line);
             if (!inserted) {

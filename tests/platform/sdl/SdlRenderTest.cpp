@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 
 namespace platform {
@@ -283,6 +284,72 @@ TEST_F(SdlRenderTest, MeshesWithTheSameStateShareOneDrawCall) {
     r.Draw(list);
     r.Present();
     EXPECT_EQ(m_platform.SdlRendererBackend().LastDrawCalls(), 1);
+}
+
+TEST(PortraitFrame, ALandscapeWindowShowsAPhoneScreenBetweenBands) {
+    struct Case {
+        int width, height;
+        FrameRect frame;
+    };
+    const Case cases[] = {
+        {540, 960, {0, 0, 540, 960}},      // portrait: the whole window
+        {1080, 2520, {0, 0, 1080, 2520}},  // a tall phone
+        {768, 1024, {0, 0, 768, 1024}},    // 3:4 still counts as portrait
+        {960, 540, {328, 0, 304, 540}},    // landscape: 9:16 of the full height, centred
+        {1000, 1000, {218, 0, 563, 1000}},
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PortraitFrame(c.width, c.height), c.frame) << c.width << "x" << c.height;
+    }
+}
+
+TEST(SdlLandscapeWindow, DrawsTheGameInTheFrameAndTheBandsBeside) {
+    SdlPlatform platform;
+    SdlPlatformOptions options = testing::HeadlessOptions("landscape");
+    options.audio = false;
+    options.width = 960;
+    options.height = 540;
+    ASSERT_TRUE(platform.Init(options)) << platform.Error();
+    engine::RenderBackend& r = platform.Renderer();
+    // The engine's screen is the frame, and so is what the services report.
+    ASSERT_EQ(r.ScreenSize(), (engine::PixelSize{304, 540}));
+    EXPECT_EQ(platform.Services().ScreenSize(), (engine::PixelSize{304, 540}));
+    DrawList list;
+    ScreenMesh fill;
+    Shapes::RoundedRect(fill, {0.f, 0.f, 304.f, 540.f}, 0.f, kRed);
+    list.AddMesh(DrawKey{0, 0, 0, 0.f}, std::move(fill));
+    list.Sort();
+    r.BeginFrame(Color::Black());
+    r.Draw(list);
+    PixelImage img;
+    ASSERT_TRUE(r.ReadPixels(img));
+    r.Present();
+    // The screenshot is the whole window: red in the frame, the plain band outside it.
+    ASSERT_EQ(img.width, 960);
+    ASSERT_EQ(img.height, 540);
+    for (int y : {2, 270, 537}) {
+        EXPECT_TRUE(PixelIs(img, 330, y, kRed)) << y;
+        EXPECT_TRUE(PixelIs(img, 629, y, kRed)) << y;
+        EXPECT_FALSE(PixelIs(img, 326, y, kRed)) << y;
+        EXPECT_FALSE(PixelIs(img, 633, y, kRed)) << y;
+    }
+    EXPECT_EQ(img.At(10, 270)[0], img.At(950, 270)[0]) << "both bands alike";
+    platform.Shutdown();
+}
+
+TEST(SdlPlatformInit, RefusesADataFolderItCannotUse) {
+    const auto scratch = testing::ScratchDir("baddata");
+    std::ofstream(scratch / "a_file") << "x";
+    for (const auto& folder : {scratch / "a_file", scratch / "a_file" / "below"}) {
+        SdlPlatform platform;
+        SdlPlatformOptions options = testing::HeadlessOptions("baddata_run");
+        options.audio = false;
+        options.dataDir = folder.string();
+        EXPECT_FALSE(platform.Init(options)) << folder;
+        EXPECT_NE(platform.Error().find(folder.string()), std::string::npos) << platform.Error();
+        EXPECT_FALSE(platform.IsOpen());
+    }
 }
 
 TEST(SdlPlatformInit, RejectsABadWindowSizeWithAClearError) {

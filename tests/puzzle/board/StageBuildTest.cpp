@@ -93,6 +93,20 @@ TEST_F(StageBuild, EmptyTargetListIsGeneratedAndNullCableSkipped) {
     EXPECT_FALSE(DebugLog::Logs("StageScript").empty());
 }
 
+// A level file that decodes but holds what the board cannot take (written here without the check).
+std::vector<uint8_t> Unbuildable(void (*spoil)(StageData&)) {
+    StageData level = Level({Pin(-1, 0), Pin(1, 0)}, {Cable({0, 1}, 0)});
+    spoil(level);
+    auto bytes = LevelFile::Encode(level);
+    return bytes.Ok() ? bytes.Value() : std::vector<uint8_t>{};
+}
+
+std::vector<uint8_t> ElementsReferringToPins() {
+    std::vector<uint8_t> bytes = Fixture("level_elements.bytes");
+    if (bytes.size() > 464) bytes[464] = 4;  // mElements -> the pins array
+    return bytes;
+}
+
 TEST_F(StageBuild, BadLevelFilesLeaveTheBoardEmptyWithALogLine) {
     struct Case {
         const char* what;
@@ -105,6 +119,12 @@ TEST_F(StageBuild, BadLevelFilesLeaveTheBoardEmptyWithALogLine) {
         {"wrong header", Fixture("bad_header.bytes"), "does not decode"},
         {"empty file", Fixture("bad_empty.bytes"), "does not decode"},
         {"another record", Fixture("profile_default.bytes"), "does not decode"},
+        {"elements that are pins", ElementsReferringToPins(), "$.mElements[0]: expected ElementData"},
+        {"a pin far out", Unbuildable([](StageData& l) { l.pins[1]->fX = 1e4f; }), "$.pins[1].fX: 10000 is outside"},
+        {"a pin at NaN", Unbuildable([](StageData& l) { l.pins[0]->fY = NAN; }), "$.pins[0].fY: nan is not a finite"},
+        {"an infinite camera", Unbuildable([](StageData& l) { l.fCameraSize = INFINITY; }), "$.fCameraSize: inf"},
+        {"a layer of 2^31 - 1", Unbuildable([](StageData& l) { l.cables[0]->mPinPutLevel = 2147483647; }),
+         "$.cables[0].mPinPutLevel: 2147483647 is outside"},
     };
     int level = 1;
     for (const Case& c : cases) {
@@ -121,6 +141,41 @@ TEST_F(StageBuild, BadLevelFilesLeaveTheBoardEmptyWithALogLine) {
         ASSERT_FALSE(lines.empty()) << c.what;
         EXPECT_NE(lines.back().find(c.logged), std::string::npos) << c.what << ": " << lines.back();
         ++level;
+    }
+}
+
+TEST_F(StageBuild, ALevelWithoutAGoodFilePlaysTheNearestFileBelowIt) {
+    // Files 1 and 2 are good, 3 is broken and 4 and up are missing (a player ahead of the shipped files).
+    WriteLevel(1, Level({Pin(-2, 0), Pin(2, 0)}, {Cable({0, 1}, 0)}));
+    WriteLevel(2, Level({Pin(-2, 0), Pin(0, 0), Pin(2, 0)}, {Cable({0, 1}, 1), Cable({1, 2}, 2)}));
+    WriteBytes("TextFile/KnotwellMapData3.bytes", Fixture("bad_truncated.bytes"));
+    struct Case {
+        int level;
+        size_t rings;        // the board of the file that was played
+        const char* warned;  // what the log says, empty when the level's own file played
+    };
+    const Case cases[] = {
+        {2, 2, ""},
+        {3, 2, "playing KnotwellMapData2 instead"},   // broken: the good file below
+        {4, 1, "playing KnotwellMapData1 instead"},   // missing: the shipped files round again, 1, 2, 3 ...
+        {5, 2, "playing KnotwellMapData2 instead"},
+        {6, 2, "playing KnotwellMapData2 instead"},   // ... where 3 is broken, so 2
+        {65, 1, ""},  // the level files repeat after 64
+    };
+    for (const Case& c : cases) {
+        DebugLog::ClearLogs();
+        if (!scene.stage) Build(c.level);
+        scene.stage->mLevel = c.level;
+        scene.stage->NewGame();
+        Frames(10);
+        EXPECT_EQ(scene.stage->GetLineControlList().size(), c.rings) << "level " << c.level;
+        const auto lines = DebugLog::Logs("StageScript");
+        if (*c.warned) {
+            ASSERT_FALSE(lines.empty()) << "level " << c.level;
+            EXPECT_NE(lines.back().find(c.warned), std::string::npos) << lines.back();
+        } else {
+            EXPECT_TRUE(lines.empty()) << "level " << c.level << ": " << lines.front();
+        }
     }
 }
 

@@ -115,6 +115,8 @@ TEST_F(BootTest, EachStepBringsItsManagersUp) {
     ASSERT_TRUE(RunUntil([] { return GlobalStatus::Inited(); }, 30));
     EXPECT_TRUE(LocManager::AlwaysUpper);
     EXPECT_FALSE(NumericManager::Instance().mGamePropsDict.empty()) << "the shipped item table is loaded";
+    EXPECT_FALSE(NumericManager::Instance().mChestPoolDict.empty()) << "the hub's chest table is loaded";
+    EXPECT_FALSE(NumericManager::Instance().mWeeklyTaskList.empty()) << "the hub's weekly tasks are loaded";
     EXPECT_TRUE(DataManager::Instance().IsInited());
     EXPECT_TRUE(Timer::IsInited());
     EXPECT_TRUE(Timer::NotNull()) << "the clock runs on the Timer object";
@@ -212,6 +214,22 @@ TEST_F(BootTest, ABootRunsFromTheBootSceneToTheMainScene) {
     EXPECT_LT(Time::time() - started, 2.f);
     EXPECT_TRUE(status) << "the manager survives the scene loads";
     EXPECT_TRUE(GlobalStatus::Inited());
+}
+
+TEST_F(BootTest, StartingStraightAtALevelSavesUnderTheBootsIds) {
+    DataManager::m_mainGameId = 0;
+    DataManager::m_mainProgressId = 0;
+    app::StartAtLevel(3);
+    ASSERT_TRUE(RunUntil([] { return GlobalStatus::Inited(); }, 30));
+    EXPECT_EQ(ActiveScene(), UIConst::MainSceneName);
+    EXPECT_EQ(GlobalStatus::m_level, 3);
+    // The booster stock of this start lands in the file the boot's start reads back.
+    DataManager& data = DataManager::Instance();
+    data.GetGameProps(DataManager::m_mainGameId)[101] = 2;
+    data.SaveGameProps(DataManager::m_mainGameId, data.GetGameProps(DataManager::m_mainGameId));
+    data.FlushAll();
+    EXPECT_TRUE(std::filesystem::exists(m_data.Path() / "gameprops_6.dat"));
+    EXPECT_EQ(DataManager::m_mainProgressId, 10);
 }
 
 TEST_F(BootTest, TheMainSceneIsLoadedAfterTheFiftyPassesEvenWhileInitialisationRuns) {

@@ -108,6 +108,8 @@ TEST(TableCompiler, ErrorsNameFileLineAndColumn) {
         {"mID,mPoint\n", 1, 5, "is a message"},
         {"mText\nx\n", 1, 1, "key column 'mID' is missing"},
         {"mID,mText\n1,a,b\n", 2, 5, "row has 3 fields, the header has 2"},
+        {"mID,mText\n1,a\n,b\n", 3, 1, "empty mID: every row needs its key"},
+        {"mID,mText\n1,a\n  ,b\n", 3, 1, "empty mID"},
         {"mID,mText,mOn\n1,a\n", 2, 4, "row has 2 fields, the header has 3"},
         {"mID,mBig\n1,12x\n", 2, 3, "'12x' is not a whole number (column mBig)"},
         {"mID\n2147483648\n", 2, 1, "out of range for int32"},
