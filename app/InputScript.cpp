@@ -1,19 +1,24 @@
 #include "app/InputScript.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace app {
 
 namespace {
+// A finite number, the whole word: "nan", "inf" and 1e39 are not positions or times.
 bool ParseFloat(const std::string& s, float& out) {
     try {
         size_t used = 0;
         out = std::stof(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
 }
+
+// Far beyond any run (a billion frames is six months at 60 a second); what is past it is a typo.
+constexpr float kLatestDue = 1e9f;
 }  // namespace
 
 InputScriptResult ParseInputScript(const std::string& text, const std::string& fileName) {
@@ -39,10 +44,12 @@ InputScriptResult ParseInputScript(const std::string& text, const std::string& f
         ScriptAction a;
         a.line = lineNo;
         float when = 0.f;
-        if (!ParseFloat(w[1], when) || when < 0.f) return fail("bad due value \"" + w[1] + "\"");
+        if (!ParseFloat(w[1], when) || when < 0.f || when > kLatestDue) {
+            return fail("bad due value \"" + w[1] + "\" (0 to 1e9)");
+        }
         if (w[0] == "frame") {
             a.due = ScriptAction::Due::Frame;
-            if (when != static_cast<float>(static_cast<long long>(when))) return fail("a frame is a whole number");
+            if (when != std::floor(when)) return fail("a frame is a whole number");
             a.frame = static_cast<long long>(when);
         } else if (w[0] == "time") {
             a.due = ScriptAction::Due::Time;

@@ -206,8 +206,16 @@ void Timer::LifeTick() {
     PlayerProfile& profile = store.GetProfile();
     if (profile.life >= GameConst::LifeMax) return;
 
-    const DateTime next = Get(enTimer::LifeNextRenew);
+    DateTime next = Get(enTimer::LifeNextRenew);
     const DateTime now = Now();
+    // A renewal further off than one interval comes from a clock that was set back (or a tampered file):
+    // waiting for it could take years, so the next life comes one interval from now. (With unlimited
+    // lives the time is when they end, which may well be hours away.)
+    const DateTime latest = AddTicks(now, LifeRenewSeconds * kTicksPerSecond);
+    if (profile.life != -1 && next.Ticks() > latest.Ticks()) {
+        next = latest;
+        Save(enTimer::LifeNextRenew, next);
+    }
     if (now.Ticks() <= next.Ticks()) {
         EventBus::LifeUpdate.Invoke(profile.life, ClampToInt(WholeSeconds(now, next)));
         return;

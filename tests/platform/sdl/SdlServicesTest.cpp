@@ -84,7 +84,7 @@ TEST(SdlServicesFolders, ResourcesAreFoundNextToOrAboveTheExecutable) {
     EXPECT_EQ(SdlServices::FindResourcesFolder("", "/"), "");
     std::string error;
     EXPECT_EQ(SdlServices::MakeDataFolder("/proc/forbidden/data", "o", "a", error), "");
-    EXPECT_NE(error.find("cannot create"), std::string::npos);
+    EXPECT_NE(error.find("cannot use the data folder /proc/forbidden/data"), std::string::npos) << error;
 }
 
 }  // namespace

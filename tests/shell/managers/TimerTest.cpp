@@ -185,6 +185,26 @@ TEST_F(TimerTest, AMissingLifeArrivesHalfAnHourAfterTheLastOneAndThenTheTickFall
     EXPECT_EQ(m_store->GetProfile().life, 5);
 }
 
+TEST_F(TimerTest, ARenewalYearsAheadComesBackToOneIntervalFromNow) {
+    // The clock was set back a year (or the file says so): the wait is one interval, not a year.
+    m_store->GetProfile().life = 2;
+    Timer::Save(enTimer::LifeNextRenew, Plus(m_now, 365 * kDay));
+    Timer::LifeTick();
+    ASSERT_EQ(m_events, std::vector<std::string>{"LifeUpdate 2 1800"});
+    EXPECT_EQ(Timer::Get(enTimer::LifeNextRenew).Ticks(), Plus(m_now, 30 * kMinute).Ticks());
+    m_now = Plus(m_now, 30 * kMinute + kSecond);
+    m_events.clear();
+    Timer::LifeTick();
+    EXPECT_EQ(m_store->GetProfile().life, 3);
+
+    // Unlimited lives end when the timer says, however far ahead.
+    m_store->GetProfile().life = -1;
+    const DateTime end = Plus(m_now, 6 * kHour);
+    Timer::Save(enTimer::LifeNextRenew, end);
+    Timer::LifeTick();
+    EXPECT_EQ(Timer::Get(enTimer::LifeNextRenew).Ticks(), end.Ticks());
+}
+
 struct SecondsCase {
     int64_t endOffset;  // ms from now; none saved when it is the sentinel below
     int expect;
@@ -266,8 +286,10 @@ TEST_F(TimerTest, AnUnreadableTimerFileStartsEmptyAndTheNextSaveReplacesIt) {
 }
 
 TEST_F(TimerTest, AFailedWriteKeepsTheValueInMemory) {
-    // A folder where the file should be makes the rename fail.
-    std::filesystem::create_directories(m_folder.Path() / "timer.dat" / "blocked");
+    // A file where the save folder should be makes every write fail (a folder in the file's place
+    // would be moved aside as a broken save, and the write would then succeed).
+    std::filesystem::remove_all(m_folder.Path());
+    std::ofstream(m_folder.Path()) << "not a folder";
     std::vector<std::string> errors;
     DebugLog::ScopedListener listen([&](DebugLog::Level level, const std::string&, const std::string& line) {
         if (level == DebugLog::Level::Error) errors.push_back(line);
