@@ -21,7 +21,7 @@ void LevelLoop::On_GameState(int state, int, int) {
         // Saved before anything animates, so a crash now still keeps the win.
         PlayerProfile& profile = DataManager::Instance().GetProfile();
         profile.level = std::max(profile.level, next);
-        profile.coins += WinCoins;
+        profile.AddReward(ItemCount(enGameProps::COIN, WinCoins));  // stops at the 32-bit limit
         DataManager::Instance().SaveProfile(profile);
         DebugLog::Log("level " + std::to_string(s->mLevel) + " won, next " + std::to_string(next), "LevelLoop");
         StartCoroutine(PlayNext(next));

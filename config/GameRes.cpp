@@ -8,6 +8,8 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <exception>
+#include <limits>
 #include <vector>
 
 using google::protobuf::FieldDescriptor;
@@ -55,10 +57,29 @@ Fetch FetchTable(std::string_view tablePath, bool fromBundle, std::vector<uint8_
     return Fetch::Ok;
 }
 
+// Where the bytes came from, for a person who has to fix it.
+std::string Source(std::string_view tablePath, bool fromBundle) {
+    if (fromBundle) return "the table package's " + std::string(tablePath);
+    return "the resource CsvBin/" + std::string(tablePath);
+}
+
 } // namespace
 
 bool GameRes::LoadTable(Message& table, std::string_view rowClassName, std::string_view strTablePath,
                         std::string_view strKeyName, bool mergeSameKey, bool fromBundle) {
+    // The boot runs the table steps before the saves and the clocks start; nothing of a table may end it.
+    try {
+        return LoadTableRows(table, rowClassName, strTablePath, strKeyName, mergeSameKey, fromBundle);
+    } catch (const std::exception& e) {
+        DebugLog::LogError("LoadData " + std::string(strTablePath) + ": " + e.what() +
+                               "; treated as missing, its features use their defaults",
+                           LogModule);
+        return false;
+    }
+}
+
+bool GameRes::LoadTableRows(Message& table, std::string_view rowClassName, std::string_view strTablePath,
+                            std::string_view strKeyName, bool mergeSameKey, bool fromBundle) {
     const std::string path(strTablePath);
     std::vector<uint8_t> bytes;
     switch (FetchTable(strTablePath, fromBundle, bytes)) {
@@ -89,9 +110,16 @@ bool GameRes::LoadTable(Message& table, std::string_view rowClassName, std::stri
         return false;
     }
 
-    if (!table.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-        DebugLog::LogError("LoadData " + path + ": not a " + table.GetDescriptor()->name() + " table", LogModule);
-        throw TableDecodeError("config table " + path + " does not decode as " + table.GetDescriptor()->name());
+    // A table that does not decode is handled exactly like a missing one: the boot still has saves, the
+    // lives clock and analytics to start, and every feature already falls back when its rows are absent.
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !table.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
+        DebugLog::LogError("LoadData " + path + ": not a " + table.GetDescriptor()->name() + " table (" +
+                               std::to_string(bytes.size()) + " bytes of " + Source(strTablePath, fromBundle) +
+                               "); treated as missing, its features use their defaults. "
+                               "Rebuild the tables (tools/tables) or reinstall",
+                           LogModule);
+        return false;
     }
 
     RowMap fresh;

@@ -12,16 +12,10 @@ class Descriptor;
 class Message;
 } // namespace google::protobuf
 
-// A table resource that exists but does not decode as its table class. Raised to the boot sequence:
-// a shipped table that is garbage is a broken build, not something to play on with.
-class TableDecodeError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Loads the designer tables ("CsvBin/" + table path, Protocol Buffers) and keeps their rows by row
-// class name ("GamePropsItem") and integer key. Missing tables are logged and leave the previous rows
-// of that class in place; callers fall back to defaults.
+// class name ("GamePropsItem") and integer key. Missing tables, and tables that do not decode, are
+// logged and leave the previous rows of that class in place; callers fall back to defaults. Nothing
+// here throws: a broken table must not keep the boot from starting the saves and the clocks.
 class GameRes {
 public:
     using Row = std::shared_ptr<const google::protobuf::Message>;
@@ -37,8 +31,8 @@ public:
     // TRow (the plain record of config/ConfigItems.h), keyed by the integer column `strKeyName`. A
     // later row with the same key wins. With `mergeSameKey` the rows go into the rows already held for
     // TRow; otherwise they replace them. With `fromBundle` the table comes from the "table" asset
-    // package instead of the resources. False (and a log line) when the table is missing or is not a
-    // raw-bytes resource; throws TableDecodeError when it does not decode.
+    // package instead of the resources. False (and a log line) when the table is missing, is not a
+    // raw-bytes resource or does not decode as TTable; all three leave the rows as they were.
     template <class TTable, class TRow>
     bool LoadData(std::string_view strTablePath, std::string_view strKeyName, bool mergeSameKey, bool fromBundle) {
         TTable table;
@@ -66,6 +60,8 @@ public:
 private:
     bool LoadTable(google::protobuf::Message& table, std::string_view rowClassName, std::string_view strTablePath,
                    std::string_view strKeyName, bool mergeSameKey, bool fromBundle);
+    bool LoadTableRows(google::protobuf::Message& table, std::string_view rowClassName, std::string_view strTablePath,
+                       std::string_view strKeyName, bool mergeSameKey, bool fromBundle);
 
     std::map<std::string, RowMap, std::less<>> mGameResDataBase;
 };

@@ -31,8 +31,9 @@ public:
     static constexpr int FallbackLanguage = 1;  // enLocalization::KEY_EN
     static constexpr const char* LogModule = "LocManager";
 
-    // Loads through GameRes::Instance(), or through `res`. Throws TableDecodeError for a table that
-    // does not decode, like every table load.
+    // Loads through GameRes::Instance(), or through `res`. The language list or a language table that
+    // does not decode is logged and handled as a missing one (a language without its table falls back
+    // to English as a whole); nothing here throws.
     void Initlize();
     void Initlize(GameRes& res);
 

@@ -10,8 +10,8 @@ class GameRes;
 
 // The game's own tables with typed lookups. Load (the boot's numeric step) reads the items and the
 // board elements; LoadFeatureTables reads the chest, weekly task and team badge tables for the hub
-// features that use them. A table that failed to load leaves its map empty, so every lookup of it
-// finds nothing.
+// features that use them. A table that failed to load (missing, or not decoding) leaves its map empty,
+// so every lookup of it finds nothing, and the other tables still load.
 class NumericManager {
 public:
     static NumericManager& Instance();

@@ -3,6 +3,7 @@
 #include "engine/resources/Resources.h"
 #include "persistence/SaveFile.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace {
@@ -28,6 +29,9 @@ DataManager::DataManager(std::filesystem::path dataFolder, std::filesystem::path
 
 void DataManager::SetDataFolder(std::filesystem::path folder) {
     m_dataFolder = std::move(folder);
+    // What was learnt about the files was about another folder's files.
+    m_checkedFiles.clear();
+    m_keptFiles.clear();
     if (m_dataFolder.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(m_dataFolder, ec);
@@ -70,14 +74,51 @@ bool DataManager::WriteEncoded(const std::filesystem::path& path, std::string_vi
     return true;
 }
 
-std::optional<std::vector<uint8_t>> DataManager::ReadSaveFile(std::string_view filename) {
-    SaveFile::ReadResult file = SaveFile::Read(SavedPath(filename));
-    if (!file.exists) return std::nullopt;
-    if (!file.error.empty()) {
-        DebugLog::LogError("error loading " + std::string(filename) + ": " + file.error, LogModule);
-        return std::nullopt;
+bool DataManager::WriteSaveFile(std::string_view filename, const nrbf::WriteResult& encoded) {
+    if (auto kept = m_keptFiles.find(filename); kept != m_keptFiles.end()) {
+        DebugLog::LogError("not saving " + std::string(filename) + ": the file at " + SavedPath(filename).string() +
+                               " is kept as it is (" + kept->second + "); this run's changes to it stay in memory only",
+                           LogModule);
+        return false;
     }
-    return std::move(file.bytes);
+    const bool written = WriteEncoded(SavedPath(filename), filename, encoded);
+    if (written) m_checkedFiles.emplace(filename);
+    return written;
+}
+
+std::optional<std::vector<uint8_t>> DataManager::ReadSaveFile(std::string_view filename) {
+    m_checkedFiles.emplace(filename);
+    SaveFile::ReadResult file = SaveFile::Read(SavedPath(filename));
+    const std::string what = "error loading " + std::string(filename) + ": " + file.error;
+    switch (file.status) {
+        case SaveFile::Status::Missing: return std::nullopt;
+        case SaveFile::Status::Ok: return std::move(file.bytes);
+        case SaveFile::Status::Unreadable:
+            m_keptFiles.insert_or_assign(std::string(filename), "it could not be read: " + file.error);
+            KeepInPlace(filename, what);
+            return std::nullopt;
+        case SaveFile::Status::NotASaveFile: SetAside(filename, what); return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void DataManager::SetAside(std::string_view filename, const std::string& what) {
+    std::string error;
+    if (std::optional<std::filesystem::path> aside = SaveFile::MoveAside(SavedPath(filename), error)) {
+        DebugLog::LogError(what + "; the file was moved to " + aside->string() + " (delete or restore it by hand) and " +
+                               std::string(filename) + " starts again from the defaults",
+                           LogModule);
+        return;
+    }
+    // Left where it is, it must not be written over either.
+    m_keptFiles.insert_or_assign(std::string(filename), "it is damaged and could not be moved aside: " + error);
+    KeepInPlace(filename, what + "; it could not be moved aside (" + error + ")");
+}
+
+void DataManager::KeepInPlace(std::string_view filename, const std::string& what) {
+    DebugLog::LogError(what + "; the file stays as it is at " + SavedPath(filename).string() +
+                           " and is not written this run; the game goes on from the defaults",
+                       LogModule);
 }
 
 bool DataManager::DeleteObject(std::string_view filename) {
@@ -87,7 +128,25 @@ bool DataManager::DeleteObject(std::string_view filename) {
         DebugLog::LogError("error deleting " + std::string(filename) + ": " + ec.message(), LogModule);
         return false;
     }
+    // Gone, so there is nothing left to protect and nothing to check before the next write.
+    m_keptFiles.erase(std::string(filename));
+    m_checkedFiles.emplace(filename);
     return true;
+}
+
+void DataManager::DeleteAsideCopies(std::string_view filename) {
+    const std::string prefix = std::string(filename) + std::string(SaveFile::AsideMarker);
+    std::error_code ec;
+    std::vector<std::filesystem::path> copies;
+    for (std::filesystem::directory_iterator it(m_dataFolder.empty() ? "." : m_dataFolder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().filename().string().starts_with(prefix)) copies.push_back(it->path());
+    }
+    for (const std::filesystem::path& copy : copies) {
+        // remove_all takes a link itself, never what it points to.
+        std::filesystem::remove_all(copy, ec);
+        if (ec) DebugLog::LogError("error deleting " + copy.string() + ": " + ec.message(), LogModule);
+    }
 }
 
 std::optional<std::vector<uint8_t>> DataManager::LoadLevelBytes(std::string_view filename) {
@@ -206,14 +265,33 @@ void DataManager::UpdateMyNameInCache(std::string_view myId, std::string_view ne
 }
 
 void DataManager::DeleteAll() {
+    // Dropped first: a queued save of a deleted file would bring it back with the next flush.
+    const size_t dropped = m_saveOueue.size();
+    m_saveOueue.clear();
+    m_workQueue.clear();
+    m_flushing = false;
+    m_waitLeft = SaveInterval;
+
+    std::vector<std::string> names;
     for (std::string_view name :
          {STR_PROFILE_DAT, STR_ACCOUNTINFO_DAT, STR_GROUPINFO_DAT, STR_TEAMCHAT_CACHE_DAT, STR_BLACKLIST_DAT,
           STR_LIFEBANK_DAT, STR_CALENDAR_DAT, STR_NPCSTATUS_DAT, STR_DISCOVERY_ELEMENT_DAT, STR_DISCOVERY_PATTERN_DAT,
           STR_MINE_SNAPSHOT_DAT, STR_SUDOKU_SNAPSHOT_DAT, STR_GOMOKU_SNAPSHOT_DAT, STR_TIMER_DAT, STR_PROPTIMER_DAT}) {
-        DeleteObject(name);
+        names.emplace_back(name);
     }
-    for (int id = 0; id < GameProgressId::MAX; ++id) DeleteObject(ProgressFileName(id));
-    for (int id = 0; id < GameId::MAX; ++id) DeleteObject(GamePropsFileName(id));
+    for (int id = 0; id < GameProgressId::MAX; ++id) names.push_back(ProgressFileName(id));
+    for (int id = 0; id < GameId::MAX; ++id) names.push_back(GamePropsFileName(id));
+    // Slots served outside their range have files too.
+    for (const auto& entry : m_gameRecords) names.push_back(ProgressFileName(entry.first));
+    for (const auto& entry : m_gameProps) names.push_back(GamePropsFileName(entry.first));
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string& name : names) {
+        DeleteObject(name);
+        // The player asked for everything to go: a copy set aside is theirs too.
+        DeleteAsideCopies(name);
+    }
+    DebugLog::Log("deleted every save file; " + std::to_string(dropped) + " queued saves dropped", LogModule);
 }
 
 void DataManager::Tick(float deltaTime) {

@@ -9,9 +9,18 @@
 // quits or goes to the background, or the saves of the last half second would be lost.
 //
 // Files are written whole to a temporary file, flushed and renamed over the old one, so a crash leaves
-// either the old or the new file. A missing file gives the record's defaults; a file that cannot be
-// read or decoded (or holds another record type) is logged and also gives the defaults, and stays on
-// disk until the next save replaces it.
+// either the old or the new file. A missing file gives the record's defaults. A save file that is
+// there but cannot be used is never written over, because it may be the player's only copy of their
+// progress:
+// - one that is read but does not decode (cut short, damaged, another record type, empty) or is no
+//   file at all (a folder, a FIFO, a device, a link to nothing, far too big) is renamed aside to
+//   "<name>.broken-<local time>" (SaveFile::MoveAside) and the game goes on from the defaults, which
+//   later saves write under the old name;
+// - one this process may not read (permissions, an I/O error), or one that cannot be moved aside, is
+//   left exactly where and as it is, and every save of that name in this run is refused, so the
+//   progress of this run stays in memory only.
+// Either way the log says what happened and where the old file is. The same check runs before the
+// first write of a file that was never loaded in this run.
 #pragma once
 
 #include "formats/nrbf/Record.h"
@@ -32,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,14 +118,23 @@ public:
 
     // --- File primitives: synchronous, at once, no queue.
 
-    // Serializes the record into its file; false (and the log line "error saving <file>: <why>") on failure.
+    // Serializes the record into its file; false (and the log line "error saving <file>: <why>") on
+    // failure, and false when the file is kept from being written over in this run (logged).
     template <class T>
     bool SaveObject(const T& object, std::string_view filename) {
         DebugLog::Log("saving " + std::string(filename), LogModule);
-        return WriteEncoded(SavedPath(filename), filename, nrbf::WriteRecord(object));
+        // A file nobody looked at in this run may still be a damaged one that must not be lost.
+        if (!m_checkedFiles.contains(filename)) {
+            if (std::optional<std::vector<uint8_t>> bytes = ReadSaveFile(filename)) {
+                nrbf::Result<T> record = nrbf::ReadRecord<T>(*bytes);
+                if (!record) SetAside(filename, "error deserializing " + std::string(filename) + ": " + record.ErrorMessage());
+            }
+        }
+        return WriteSaveFile(filename, nrbf::WriteRecord(object));
     }
-    // The record of the file; nothing when the file is missing, unreadable ("error loading") or does not
-    // decode into T ("error deserializing", a root of another class included).
+    // The record of the file; nothing when the file is missing, unreadable ("error loading", the file is
+    // kept in place), no save file ("error loading", moved aside) or does not decode into T ("error
+    // deserializing", a root of another class included; moved aside).
     template <class T>
     std::optional<T> LoadObject(std::string_view filename) {
         DebugLog::Log("loading " + std::string(filename), LogModule);
@@ -123,7 +142,7 @@ public:
         if (!bytes) return std::nullopt;
         nrbf::Result<T> record = nrbf::ReadRecord<T>(*bytes);
         if (!record) {
-            DebugLog::LogError("error deserializing " + std::string(filename) + ": " + record.ErrorMessage(), LogModule);
+            SetAside(filename, "error deserializing " + std::string(filename) + ": " + record.ErrorMessage());
             return std::nullopt;
         }
         return std::move(record).Value();
@@ -212,8 +231,10 @@ public:
     // and queues what changed.
     void UpdateMyNameInCache(std::string_view myId, std::string_view newName);
 
-    // Deletes every save file except the leaderboards and the star match. Caches and queue stay: the
-    // one caller, the account deletion, quits right after.
+    // Deletes every save file except the leaderboards and the star match, with the copies of them that
+    // were set aside, and drops every queued save, so neither the frame's flush nor the flush at quit
+    // writes a deleted file back. The cached records stay (what callers hold stays valid): the one
+    // caller, the account deletion, quits right after.
     void DeleteAll();
 
     // --- Generic cached access, for features that keep a slot of their own.
@@ -278,7 +299,16 @@ private:
     }
 
     bool WriteEncoded(const std::filesystem::path& path, std::string_view filename, const nrbf::WriteResult& encoded);
+    // WriteEncoded into the save folder, unless the file is kept from writing.
+    bool WriteSaveFile(std::string_view filename, const nrbf::WriteResult& encoded);
+    // The bytes of a save file that is there and readable. A missing file is nothing; any other
+    // failure is logged, and the file is moved aside or kept in place as the header says.
     std::optional<std::vector<uint8_t>> ReadSaveFile(std::string_view filename);
+    // For a file that can never be read as a save: renamed aside, or kept in place when that fails.
+    void SetAside(std::string_view filename, const std::string& what);
+    // For a file that may be fine but cannot be read now: left alone, and this run never writes it.
+    void KeepInPlace(std::string_view filename, const std::string& what);
+    void DeleteAsideCopies(std::string_view filename);
     std::optional<std::vector<uint8_t>> LoadLevelBytes(std::string_view filename);
     std::filesystem::path LevelFilePath(std::string_view filename) const;
     static void WarnIfOutOfRange(int id, int max, std::string_view what);
@@ -299,6 +329,11 @@ private:
     std::shared_ptr<NpcStatusMap> m_dictNpcStatus;
     std::map<int, std::shared_ptr<GameProgress>> m_gameRecords;
     std::map<int, std::shared_ptr<GamePropsMap>> m_gameProps;
+
+    // Save files whose state on disk this run knows (loaded, checked, written or deleted here).
+    std::set<std::string, std::less<>> m_checkedFiles;
+    // Save files left where they are -> why ("it could not be read: ..."); never written this run.
+    std::map<std::string, std::string, std::less<>> m_keptFiles;
 
     // File name -> the write of the object queued for it; a later save of the file replaces the entry.
     std::map<std::string, std::function<bool()>, std::less<>> m_saveOueue;

@@ -2,7 +2,9 @@
 
 #include "shell/ClassExt.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 PlayerProfile::PlayerProfile() : updateTimestamp(ClassExt::ToUnixTimestamp(std::chrono::system_clock::now())) {}
 
@@ -22,8 +24,12 @@ void PlayerProfile::AddReward(const ItemCount& reward) {
         case enGameProps::CUP: field = &cup; break;
         default: return;
     }
-    // Wraps like the 32-bit arithmetic the counts were designed with, instead of overflowing.
-    *field = static_cast<int32_t>(static_cast<uint32_t>(*field) + static_cast<uint32_t>(reward.count));
+    // Stops at the ends of the 32 bits instead of wrapping: a count at the edge (a damaged profile, a
+    // stray reward) would otherwise flip its sign, so INT_MIN lives less one would become endless
+    // lives, and a full purse plus a reward a debt of two billion coins.
+    const int64_t sum = static_cast<int64_t>(*field) + static_cast<int64_t>(reward.count);
+    *field = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
 }
 
 void PlayerProfile::AddRewards(std::span<const ItemCount> rewards) {

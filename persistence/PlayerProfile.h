@@ -32,7 +32,8 @@ struct PlayerProfile {
     PlayerProfile();
 
     // Adds the count to the field that the item id names (ids of enGameProps; EXP adds to build);
-    // other ids change nothing. Neither clamps nor saves.
+    // other ids change nothing. Keeps the result within the 32 bits (never wraps round) but does not
+    // clamp it to a game range, and does not save.
     void AddReward(const ItemCount& reward);
     void AddRewards(std::span<const ItemCount> rewards);
 

@@ -1,11 +1,12 @@
 #include "persistence/PrefStore.h"
 
+#include "persistence/SaveFile.h"
 #include "shell/DebugLog.h"
 
 #include <sqlite3.h>
 
 #include <cmath>
-#include <ctime>
+#include <functional>
 #include <limits>
 #include <system_error>
 
@@ -20,29 +21,32 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 
-// Result codes that say the file itself is unusable, as opposed to a busy lock or a full disk, where
-// moving a healthy database aside would throw the player's settings away for nothing.
-bool IsBadFileCode(int code) {
+// Only SQLite's own verdict that the file is no (sound) database lets it go aside. Everything else -
+// no permission to open or write it, a read-only folder, another process holding a lock, an I/O error,
+// a full disk - says nothing about the data, and a healthy database moved aside would throw the
+// player's settings and install id away for nothing.
+bool IsNotADatabase(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_ERROR:
-        case SQLITE_FORMAT:
-        case SQLITE_READONLY:
             return true;
         default:
             return false;
     }
 }
 
-std::string Timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
+// "file:" URI of a path, for the immutable read of a database whose folder is read-only.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        switch (c) {
+            case '%': uri += "%25"; break;
+            case '?': uri += "%3f"; break;
+            case '#': uri += "%23"; break;
+            default: uri += c;
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 // Not a storage class: an INTEGER that does not fit the 32 bits of our ints.
@@ -89,90 +93,63 @@ bool PrefStore::Open(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path file = folder / FileName;
 
-    bool fileIsBad = false;
-    std::string error = TryOpen(file.string(), fileIsBad);
-    if (error.empty()) {
-        m_path = file;
-        return true;
+    // SQLite would wait forever on a FIFO and would happily "store" into a link to /dev/zero, so what
+    // is no file at all never reaches it.
+    bool notADatabase = false;
+    std::string error;
+    switch (SaveFile::Inspect(file, error)) {
+        case SaveFile::Status::NotASaveFile: notADatabase = true; break;
+        case SaveFile::Status::Unreadable: OpenCopyInMemory(file, error); return false;
+        case SaveFile::Status::Missing:
+        case SaveFile::Status::Ok:
+            error = TryOpen(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, notADatabase);
+            break;
     }
-    if (fileIsBad && std::filesystem::exists(file, ec)) {
-        const std::filesystem::path aside = MoveAside(file);
-        if (!aside.empty()) {
-            DebugLog::LogError("cannot use " + file.string() + " (" + error + "); moved it to " + aside.string() +
+    if (error.empty()) {
+        // SQLite quietly opens a file it may not write read-only; the first write would then fail.
+        if (sqlite3_db_readonly(m_db, "main") != 1) {
+            m_path = file;
+            return true;
+        }
+        MoveToMemory("cannot write " + file.string() + " (the file or its folder is read-only)");
+        return false;
+    }
+    if (notADatabase && std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) {
+        std::string asideError;
+        if (const auto aside = MoveAside(file, asideError)) {
+            DebugLog::LogError("cannot use " + file.string() + " (" + error + "); moved it to " + aside->string() +
                                    " and started a new one",
                                LogModule);
-            error = TryOpen(file.string(), fileIsBad);
+            error = TryOpen(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, notADatabase);
             if (error.empty()) {
                 m_path = file;
                 return true;
             }
+        } else {
+            error += "; cannot move it aside: " + asideError;
         }
+        DebugLog::LogError("cannot open " + file.string() + " (" + error + "); settings are kept for this run only",
+                           LogModule);
+        OpenInMemory();
+        return false;
     }
-    DebugLog::LogError("cannot open " + file.string() + " (" + error + "); settings are kept for this run only",
-                       LogModule);
-    OpenInMemory();
+    OpenCopyInMemory(file, error);
     return false;
 }
 
-std::string PrefStore::TryOpen(const std::string& file, bool& fileIsBad) {
-    fileIsBad = false;
-    int rc = sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+std::string PrefStore::TryOpen(const std::string& file, int flags, bool& notADatabase) {
+    notADatabase = false;
+    int rc = sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr);
     std::string error;
     auto fail = [&](std::string what) {
         error = std::move(what) + ": " + (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
-        fileIsBad = IsBadFileCode(rc);
+        notADatabase = IsNotADatabase(rc);
         return error;
     };
     if (rc != SQLITE_OK) {
         fail("open");
     } else {
-        sqlite3_busy_timeout(m_db, 200);
-        // Everything that can find the file unusable runs before anything writes to it, so a file moved
-        // aside is exactly what was found.
-        sqlite3_stmt* check = nullptr;
-        rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(check);
-        if (rc != SQLITE_ROW) {
-            fail("quick check");
-        } else {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-            if (!text || std::string_view(text) != "ok") {
-                error = std::string("quick check: ") + (text ? text : "no answer");
-                fileIsBad = true;
-            }
-        }
-        sqlite3_finalize(check);
-        if (error.empty() && (rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) fail("schema");
-        // A table of ours with another shape (a foreign database) fails here.
-        if (error.empty() && ((rc = sqlite3_prepare_v2(m_db, kSelect, -1, &m_select, nullptr)) != SQLITE_OK ||
-                              (rc = sqlite3_prepare_v2(m_db, kUpsert, -1, &m_upsert, nullptr)) != SQLITE_OK ||
-                              (rc = sqlite3_prepare_v2(m_db, kDelete, -1, &m_delete, nullptr)) != SQLITE_OK ||
-                              (rc = sqlite3_prepare_v2(m_db, kDeleteAll, -1, &m_deleteAll, nullptr)) != SQLITE_OK)) {
-            fail("statements");
-        }
-        // WAL: a commit is one append, readers never block the writer, and a crash mid-write leaves the
-        // last committed state. NORMAL sync is enough for a game crash; only a power cut can lose the
-        // last few commits, never the file.
-        if (error.empty()) {
-            sqlite3_stmt* mode = nullptr;
-            rc = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
-            if (rc == SQLITE_OK) rc = sqlite3_step(mode);
-            if (rc != SQLITE_ROW) {
-                fail("journal mode");
-            } else {
-                // The pragma answers with the mode it ended up in; a file system without shared memory
-                // keeps the rollback journal, which is slower but just as safe.
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
-                const std::string_view got = text ? text : "";
-                if (got != "wal" && got != "memory") {
-                    DebugLog::LogWarning("journal mode is " + std::string(got) + ", not wal", LogModule);
-                }
-            }
-            sqlite3_finalize(mode);
-        }
-        if (error.empty() && (rc = sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            fail("synchronous");
-        }
+        error = Prepare(notADatabase);
     }
     if (!error.empty()) {
         FinishStatements();
@@ -182,28 +159,168 @@ std::string PrefStore::TryOpen(const std::string& file, bool& fileIsBad) {
     return error;
 }
 
+std::string PrefStore::Prepare(bool& notADatabase) {
+    notADatabase = false;
+    std::string error;
+    int rc = SQLITE_OK;
+    auto fail = [&](std::string what) {
+        error = std::move(what) + ": " + sqlite3_errmsg(m_db);
+        notADatabase = IsNotADatabase(rc);
+    };
+    sqlite3_busy_timeout(m_db, 200);
+    // Everything that can find the file unusable runs before anything writes to it, so a file moved
+    // aside is exactly what was found.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    if (rc != SQLITE_ROW) {
+        fail("quick check");
+    } else {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        if (!text || std::string_view(text) != "ok") {
+            error = std::string("quick check: ") + (text ? text : "no answer");
+            notADatabase = true;
+        }
+    }
+    sqlite3_finalize(check);
+    if (error.empty() && (rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) fail("schema");
+    // A table of ours with another shape: a sound database, read to the end by the check above, that
+    // is not ours (plain SQLITE_ERROR; a lock or a permission says BUSY or READONLY here).
+    if (error.empty() && ((rc = sqlite3_prepare_v2(m_db, kSelect, -1, &m_select, nullptr)) != SQLITE_OK ||
+                          (rc = sqlite3_prepare_v2(m_db, kUpsert, -1, &m_upsert, nullptr)) != SQLITE_OK ||
+                          (rc = sqlite3_prepare_v2(m_db, kDelete, -1, &m_delete, nullptr)) != SQLITE_OK ||
+                          (rc = sqlite3_prepare_v2(m_db, kDeleteAll, -1, &m_deleteAll, nullptr)) != SQLITE_OK)) {
+        fail("statements");
+        notADatabase = notADatabase || (rc & 0xff) == SQLITE_ERROR;
+    }
+    // WAL: a commit is one append, readers never block the writer, and a crash mid-write leaves the
+    // last committed state. NORMAL sync is enough for a game crash; only a power cut can lose the
+    // last few commits, never the file.
+    if (error.empty() && sqlite3_db_readonly(m_db, "main") != 1) {
+        sqlite3_stmt* mode = nullptr;
+        rc = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(mode);
+        if (rc != SQLITE_ROW) {
+            fail("journal mode");
+        } else {
+            // The pragma answers with the mode it ended up in; a file system without shared memory
+            // keeps the rollback journal, which is slower but just as safe.
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+            const std::string_view got = text ? text : "";
+            if (got != "wal" && got != "memory") {
+                DebugLog::LogWarning("journal mode is " + std::string(got) + ", not wal", LogModule);
+            }
+        }
+        sqlite3_finalize(mode);
+    }
+    if (error.empty() && (rc = sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        fail("synchronous");
+    }
+    return error;
+}
+
 void PrefStore::OpenInMemory() {
     bool ignored = false;
-    if (!TryOpen(":memory:", ignored).empty()) {
+    if (!TryOpen(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, ignored).empty()) {
         DebugLog::LogError("cannot open even an in-memory store; settings are not kept", LogModule);
     }
     m_path.clear();
 }
 
-std::filesystem::path PrefStore::MoveAside(const std::filesystem::path& file) {
-    const std::string stem = file.string() + ".broken-" + Timestamp();
-    std::filesystem::path target = stem;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(target, ec) && n < 100; ++n) target = stem + "-" + std::to_string(n);
-    std::filesystem::rename(file, target, ec);
-    if (ec) {
-        DebugLog::LogError("cannot move " + file.string() + " aside: " + ec.message(), LogModule);
-        return {};
+bool PrefStore::CopyIntoMemory(sqlite3* source) {
+    sqlite3* memory = nullptr;
+    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(memory);
+        return false;
     }
+    int rc = SQLITE_ERROR;
+    if (sqlite3_backup* backup = sqlite3_backup_init(memory, "main", source, "main")) {
+        rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+    }
+    m_db = memory;
+    bool ignored = false;
+    if (rc != SQLITE_DONE || !Prepare(ignored).empty()) {
+        FinishStatements();
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    m_path.clear();
+    return true;
+}
+
+int PrefStore::CountKeys() {
+    sqlite3_stmt* count = nullptr;
+    int n = 0;
+    if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM prefs", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW) {
+        n = sqlite3_column_int(count, 0);
+    }
+    sqlite3_finalize(count);
+    return n;
+}
+
+void PrefStore::OpenCopyInMemory(const std::filesystem::path& file, const std::string& why) {
+    std::error_code ec;
+    const bool exists = std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
+    bool copied = false;
+    if (exists) {
+        // Read-only, never creating anything; when even that needs the shared-memory file a read-only
+        // folder cannot hold, read the main file as it stands.
+        for (const auto& [name, flags] : {std::pair{file.string(), SQLITE_OPEN_READONLY},
+                                          std::pair{FileUri(file.string()), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
+            sqlite3* source = nullptr;
+            if (sqlite3_open_v2(name.c_str(), &source, flags, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(source, 200);
+                copied = CopyIntoMemory(source);
+            }
+            sqlite3_close_v2(source);
+            if (copied) break;
+        }
+    }
+    if (copied) {
+        DebugLog::LogError("cannot open " + file.string() + " for writing (" + why + "); the file is kept as it is, its " +
+                               std::to_string(CountKeys()) + " settings are used and changes are kept for this run only",
+                           LogModule);
+        return;
+    }
+    DebugLog::LogError("cannot open " + file.string() + " (" + why + ")" +
+                           (exists ? "; the file is kept as it is, settings start from the defaults" : "") +
+                           "; settings are kept for this run only",
+                       LogModule);
+    OpenInMemory();
+}
+
+bool PrefStore::MoveToMemory(const std::string& why) {
+    const std::string file = m_path.string();
+    sqlite3* source = m_db;
+    FinishStatements();
+    m_db = nullptr;
+    const bool copied = CopyIntoMemory(source);
+    sqlite3_close_v2(source);
+    if (!copied) {
+        OpenInMemory();
+        DebugLog::LogError(why + "; could not copy the settings, they start from the defaults and are kept for this run only",
+                           LogModule);
+        return m_db != nullptr;
+    }
+    DebugLog::LogError(why + "; " + (file.empty() ? std::string("the file") : file) + " is kept as it is, its " +
+                           std::to_string(CountKeys()) + " settings are used and changes are kept for this run only",
+                       LogModule);
+    return true;
+}
+
+std::optional<std::filesystem::path> PrefStore::MoveAside(const std::filesystem::path& file, std::string& error) {
+    std::optional<std::filesystem::path> target = SaveFile::MoveAside(file, error);
+    if (!target) return std::nullopt;
     // The journal files belong to the broken file; a fresh database must not pick them up.
+    std::error_code ec;
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::filesystem::path side = file.string() + suffix;
-        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, target.string() + suffix, ec);
+        if (std::filesystem::symlink_status(side, ec).type() != std::filesystem::file_type::not_found) {
+            std::filesystem::rename(side, target->string() + suffix, ec);
+        }
     }
     return target;
 }
@@ -306,17 +423,39 @@ std::string PrefStore::GetString(std::string_view key, std::string_view defaultV
     return result;
 }
 
-void PrefStore::Write(std::string_view key, Kind kind, long long intValue, double floatValue, std::string_view text) {
-    sqlite3_reset(m_upsert);
-    BindText(m_upsert, 1, key);
-    switch (kind) {
-        case Kind::Int: sqlite3_bind_int64(m_upsert, 2, intValue); break;
-        case Kind::Float: sqlite3_bind_double(m_upsert, 2, floatValue); break;
-        case Kind::Text: BindText(m_upsert, 2, text); break;
+bool PrefStore::Change(sqlite3_stmt* PrefStore::*statement, std::string_view operation, std::string_view key,
+                       const std::function<void(sqlite3_stmt*)>& bind) {
+    for (int attempt = 0;; ++attempt) {
+        sqlite3_stmt* change = this->*statement;
+        sqlite3_reset(change);
+        bind(change);
+        const int rc = sqlite3_step(change);
+        const std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
+        sqlite3_reset(change);
+        sqlite3_clear_bindings(change);
+        if (rc == SQLITE_DONE) return true;
+        // The file stopped taking changes (made read-only, its folder locked, the disk full, another
+        // process holding it): the values read so far and this change live on in memory instead of
+        // being dropped, and the file keeps what it had.
+        if (attempt == 0 && !m_path.empty() &&
+            MoveToMemory("cannot write " + m_path.string() + " (" + std::string(operation) + " " + Quoted(key) + ": " +
+                         error + ")")) {
+            continue;
+        }
+        DebugLog::LogError(std::string(operation) + " " + Quoted(key) + ": " + error, LogModule);
+        return false;
     }
-    if (sqlite3_step(m_upsert) != SQLITE_DONE) LogSqlError("write", key);
-    sqlite3_reset(m_upsert);
-    sqlite3_clear_bindings(m_upsert);
+}
+
+void PrefStore::Write(std::string_view key, Kind kind, long long intValue, double floatValue, std::string_view text) {
+    Change(&PrefStore::m_upsert, "write", key, [&](sqlite3_stmt* upsert) {
+        BindText(upsert, 1, key);
+        switch (kind) {
+            case Kind::Int: sqlite3_bind_int64(upsert, 2, intValue); break;
+            case Kind::Float: sqlite3_bind_double(upsert, 2, floatValue); break;
+            case Kind::Text: BindText(upsert, 2, text); break;
+        }
+    });
     // A key that now holds another type may be read wrongly again and deserves a new warning.
     m_typeWarnings.erase(std::string(key) + "\nan int");
     m_typeWarnings.erase(std::string(key) + "\na float");
@@ -349,17 +488,11 @@ bool PrefStore::HasKey(std::string_view key) {
 
 void PrefStore::DeleteKey(std::string_view key) {
     if (!Ready("DeleteKey")) return;
-    sqlite3_reset(m_delete);
-    BindText(m_delete, 1, key);
-    if (sqlite3_step(m_delete) != SQLITE_DONE) LogSqlError("delete", key);
-    sqlite3_reset(m_delete);
-    sqlite3_clear_bindings(m_delete);
+    Change(&PrefStore::m_delete, "delete", key, [&](sqlite3_stmt* erase) { BindText(erase, 1, key); });
 }
 
 void PrefStore::DeleteAll() {
     if (!Ready("DeleteAll")) return;
-    sqlite3_reset(m_deleteAll);
-    if (sqlite3_step(m_deleteAll) != SQLITE_DONE) LogSqlError("delete all", "*");
-    sqlite3_reset(m_deleteAll);
+    Change(&PrefStore::m_deleteAll, "delete all", "*", [](sqlite3_stmt*) {});
     m_typeWarnings.clear();
 }

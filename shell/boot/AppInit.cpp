@@ -13,13 +13,10 @@
 #include "shell/managers/Timer.h"
 
 void AppInit::LoadTables() {
-    try {
-        GameRes::Init();
-        LocManager::AlwaysUpper = true;
-    } catch (const TableDecodeError& e) {
-        // The tables that did load stay; the boot goes on to the saves, the clock and analytics.
-        DebugLog::LogError(std::string("a config table does not decode: ") + e.what(), LogModule);
-    }
+    // A table that does not decode is logged and treated as missing; the boot goes on to the saves,
+    // the clock and analytics.
+    GameRes::Init();
+    LocManager::AlwaysUpper = true;
 }
 
 void AppInit::LoadNumericTables() {

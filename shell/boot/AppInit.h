@@ -8,8 +8,8 @@ class AppInit {
 public:
     static constexpr const char* LogModule = "AppInit";
 
-    // Config tables (GameRes), texts upper-cased. A table that does not decode ends the sequence: the
-    // build is broken.
+    // Config tables (GameRes), texts upper-cased. A table that does not decode is logged and counts as
+    // missing; the sequence goes on.
     static void LoadTables();
     // The numeric tables (NumericManager).
     static void LoadNumericTables();

@@ -225,7 +225,8 @@ void Timer::LifeTick() {
                                  ? LongAbsenceRenewals
                                  : WholeSeconds(next, now) / LifeRenewSeconds + 1;
     int remaining = 0;
-    if (profile.life == -1 || profile.life + renewals > GameConst::LifeMax) {
+    // -1 (unlimited) and any other count below 0, which only a damaged profile holds, end full.
+    if (profile.life < 0 || profile.life + renewals > GameConst::LifeMax) {
         // Full again: the next renewal counts from now, not from the old schedule.
         profile.life = GameConst::LifeMax;
         Save(enTimer::LifeNextRenew, AddTicks(now, LifeRenewSeconds * kTicksPerSecond));

@@ -93,8 +93,14 @@ TEST_F(GameResTest, AFailedLoadLogsAndKeepsThePreviousRows) {
     EXPECT_FALSE((res.LoadData<tables::GameProps, GamePropsItem>("Picture", "mID", false, false)));
     EXPECT_EQ(LastLog("GameRes"), "[GameRes] error: LoadData Picture Error !!!  Please Check FileName!!!");
 
-    EXPECT_THROW((res.LoadData<tables::GameProps, GamePropsItem>("Garbage", "mID", false, false)), TableDecodeError);
-    EXPECT_EQ(LastLog("GameRes"), "[GameRes] error: LoadData Garbage: not a GameProps table");
+    // A table that does not decode is a missing one: nothing thrown, so the boot goes on.
+    bool loaded = true;
+    EXPECT_NO_THROW((loaded = res.LoadData<tables::GameProps, GamePropsItem>("Garbage", "mID", false, false)));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(LastLog("GameRes"),
+              "[GameRes] error: LoadData Garbage: not a GameProps table (4 bytes of the resource CsvBin/Garbage); "
+              "treated as missing, its features use their defaults. Rebuild the tables (tools/tables) or reinstall");
+    EXPECT_FALSE((res.LoadData<tables::GameProps, GamePropsItem>("Garbage", "mID", true, false))) << "merging too";
 
     EXPECT_EQ(Names(res.GetData<GamePropsItem>()), (std::map<int, std::string>{{1, "a"}}));
 }
@@ -115,6 +121,7 @@ TEST_F(GameResTest, ReadsFromTheTablePackageWhenAsked) {
     WriteFile("assets/StreamingAssets", "table\n");
     WriteFile("assets/table/KNWPacked.bytes", bytes);
     WriteFile("assets/table/Picture.png", "\x89PNG\r\n\x1a\n");
+    WriteFile("assets/table/Broken.bytes", "\xff\xff\xff\xff");
     WriteTable("KNWPacked", Props({{8, "built in"}}));
     AssetBundleMgr::Clear();
     AssetBundleMgr::SetAssetFolder(m_root / "assets");
@@ -127,6 +134,11 @@ TEST_F(GameResTest, ReadsFromTheTablePackageWhenAsked) {
     EXPECT_EQ(LastLog("GameRes"), "[GameRes] error: KNWOther not exist !!!");
     EXPECT_FALSE((res.LoadData<tables::GameProps, GamePropsItem>("Picture", "mID", false, true)));
     EXPECT_EQ(LastLog("GameRes"), "[GameRes] error: LoadData Picture Error !!!  Please Check FileName!!!");
+    EXPECT_FALSE((res.LoadData<tables::GameProps, GamePropsItem>("Broken", "mID", false, true)));
+    EXPECT_NE(LastLog("GameRes").find("LoadData Broken: not a GameProps table (4 bytes of the table package's Broken)"),
+              std::string::npos)
+        << LastLog("GameRes");
+    EXPECT_EQ(Names(res.GetData<GamePropsItem>()), (std::map<int, std::string>{{7, "packaged"}}));
     AssetBundleMgr::Clear();
 }
 

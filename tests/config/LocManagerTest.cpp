@@ -98,6 +98,30 @@ TEST_F(LocManagerTest, MissingLanguageListLeavesEverythingEmpty) {
     EXPECT_NE(LastLog("GameRes").find("Localization not exist"), std::string::npos);
 }
 
+// A table that does not decode counts as a missing one, and nothing is thrown at the boot.
+TEST_F(LocManagerTest, ALanguageListThatDoesNotDecodeIsMissing) {
+    WriteFile("CsvBin/Localization.bytes", "\xff\xff\xff\xff");
+    EXPECT_NO_THROW(Load());
+    EXPECT_TRUE(m_loc.GetAllLanguageList().empty());
+    EXPECT_TRUE(m_loc.mLangDic.empty());
+    EXPECT_EQ(m_loc.GetCurLangStr(), "KEY_EN");
+    EXPECT_NE(LastLog("GameRes").find("LoadData Localization: not a Localization table"), std::string::npos)
+        << LastLog("GameRes");
+}
+
+TEST_F(LocManagerTest, ALanguageTableThatDoesNotDecodeFallsBackToEnglish) {
+    WriteFile("CsvBin/KEY_DE.bytes", "\xff\xff\xff\xff");
+    EXPECT_NO_THROW(Load());
+    EXPECT_FALSE(m_loc.mLangDic.contains(5));
+    EXPECT_EQ(m_loc.mLangDic.at(12).at(16).mValue, "ठीक है") << "the languages after it still load";
+    StoreLanguage(5);
+    EXPECT_EQ(m_loc.GetRawText(16), "OK");
+    const auto log = DebugLog::Logs("GameRes");
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.starts_with("[GameRes] error: LoadData KEY_DE: not a Language table"); }),
+              1);
+}
+
 TEST_F(LocManagerTest, UpperCaseOnRequestOrAlways) {
     Load();
     StoreLanguage(5);

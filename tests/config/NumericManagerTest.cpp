@@ -3,6 +3,9 @@
 #include "formats/proto/ConfigTables.pb.h"
 #include "tests/config/TempResources.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 // Against the tables the build compiled into resources/CsvBin/.
@@ -82,5 +85,58 @@ TEST_F(NumericManagerMissing, AMissingTableLeavesItsMapEmpty) {
     EXPECT_FALSE(numeric.GetChestPoolItem(6).has_value());
     EXPECT_TRUE(numeric.GetWeeklyTaskList().empty());
 }
+
+// A compiled table that does not decode (a broken build, a damaged install) is treated exactly as a
+// missing one: logged, its map empty, every other table loaded, nothing thrown at the boot.
+struct CorruptTable {
+    const char* table;
+    std::function<bool(const NumericManager&)> mapIsEmpty;
+};
+void PrintTo(const CorruptTable& c, std::ostream* os) { *os << c.table; }
+
+class NumericManagerCorrupt : public TempResources, public ::testing::WithParamInterface<CorruptTable> {
+protected:
+    void SetUp() override {
+        TempResources::SetUp();
+        // The shipped tables, with one of them garbage.
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KNOTWELL_RESOURCES_DIR) / "CsvBin")) {
+            std::filesystem::create_directories(m_root / "CsvBin");
+            std::filesystem::copy_file(entry.path(), m_root / "CsvBin" / entry.path().filename());
+        }
+        WriteFile("CsvBin/" + std::string(GetParam().table) + ".bytes", "\xff\xff\xff\xff garbage");
+    }
+};
+
+TEST_P(NumericManagerCorrupt, IsLoggedAndTreatedAsMissing) {
+    const CorruptTable& c = GetParam();
+    GameRes res;
+    NumericManager numeric;
+    EXPECT_NO_THROW(numeric.Load(res));
+    EXPECT_NO_THROW(numeric.LoadFeatureTables(res));
+
+    EXPECT_TRUE(c.mapIsEmpty(numeric));
+    const std::vector<std::pair<const char*, bool>> maps = {
+        {"KNWProps", numeric.mGamePropsDict.empty()},    {"KNWElement", numeric.mElementDict.empty()},
+        {"KNWChestPool", numeric.mChestPoolDict.empty()}, {"KNWWeeklyTask", numeric.mWeeklyTaskDict.empty()},
+        {"KNWTeamBadge", numeric.mTeamBadgeDict.empty()}};
+    for (const auto& [table, empty] : maps) {
+        if (std::string(table) != c.table) EXPECT_FALSE(empty) << table << " must still load";
+    }
+    const auto lines = DebugLog::Logs("GameRes");
+    const std::string expected = "[GameRes] error: LoadData " + std::string(c.table) + ": not a ";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(expected); }), 1)
+        << LastLog("GameRes");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("treated as missing") != std::string::npos; }), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, NumericManagerCorrupt,
+    ::testing::Values(CorruptTable{"KNWProps", [](const NumericManager& n) { return n.GetGamePropsConfig().empty(); }},
+                      CorruptTable{"KNWElement", [](const NumericManager& n) { return n.GetGameElementsConfig().empty(); }},
+                      CorruptTable{"KNWChestPool", [](const NumericManager& n) { return n.mChestPoolDict.empty(); }},
+                      CorruptTable{"KNWWeeklyTask",
+                                   [](const NumericManager& n) { return n.mWeeklyTaskDict.empty() && n.GetWeeklyTaskList().empty(); }},
+                      CorruptTable{"KNWTeamBadge", [](const NumericManager& n) { return n.mTeamBadgeDict.empty(); }}),
+    [](const auto& info) { return std::string(info.param.table); });
 
 } // namespace

@@ -2,12 +2,16 @@
 // progress rules, clearing, damaged files, deleting everything, and the level files of the tools.
 #include "persistence/DataManager.h"
 #include "engine/resources/Resources.h"
+#include "persistence/SaveFile.h"
 #include "tests/persistence/PersistenceTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <regex>
 #include <set>
+#include <sys/stat.h>
 
 namespace persistence_test {
 namespace {
@@ -269,45 +273,241 @@ TEST_F(DataManagerTest, ClearLeavesAPendingSaveWhichWritesTheResetObject) {
     EXPECT_TRUE(ReadSaved<BlackList>("blacklist.dat").empty());
 }
 
-struct BadFile {
+// A save file that is there but cannot be used must never be written over: the boot names a profile
+// that has no name and writes it at once, so a damaged profile used to be replaced by a fresh one and
+// the player's only copy of their progress was gone.
+enum class Fate { MovedAside, KeptInPlace };
+
+struct DamagedSave {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;
     const char* expectedLog;
+    Fate fate;
+    bool unprivileged = false;  // the damage is a permission: run the game as a user who lacks it
 };
 
-class DamagedCalendar : public DataManagerTest, public ::testing::WithParamInterface<BadFile> {};
+void PrintTo(const DamagedSave& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(DamagedCalendar, IsLoggedAndTheGameStartsWithAnEmptyCalendar) {
-    GetParam().make(folder / "calendar.dat");
+std::vector<uint8_t> NamedProfile() { return ReadBytes(FixturePath("profile_named")); }
+
+class DamagedProfile : public DataManagerTest, public ::testing::WithParamInterface<DamagedSave> {
+protected:
+    // One start of the game as far as the profile goes: load, name a nameless profile, flush.
+    bool StartGame(LogCapture& log, const std::string& newName) {
+        DataManager game(folder.Path());
+        game.Init();
+        PlayerProfile& p = game.GetProfile();
+        EXPECT_FALSE(p.playerName.has_value()) << "the damaged profile was read as a sound one";
+        EXPECT_EQ(p.coins, 200) << "the defaults";
+        EXPECT_FALSE(game.GetCalendar().m_dates.empty()) << "the sound file beside it reads as ever";
+        p.playerName = newName;
+        game.SaveProfile(p);
+        const bool flushed = game.FlushAll();
+        EXPECT_TRUE(log.Has(GetParam().expectedLog)) << (log.Lines().empty() ? "no log" : log.Lines().front());
+        return flushed;
+    }
+};
+
+TEST_P(DamagedProfile, IsNeverWrittenOverAndTheGameGoesOnFromDefaults) {
+    const DamagedSave& c = GetParam();
+    const std::filesystem::path file = folder / "profile.dat";
+    c.make(file);
+    PutFixture("calendar", "calendar.dat");  // a sound file beside it, which must not be touched
+    const std::string before = DescribeEntry(file);
+    const std::string calendar = DescribeEntry(folder / "calendar.dat");
+
+    std::optional<ScopedUnprivileged> player;
+    if (c.unprivileged) {
+        std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);  // any user may write here
+        player.emplace();
+        if (!player->Active()) GTEST_SKIP() << "running as root and cannot switch to an unprivileged user";
+    }
     LogCapture log;
-    dm.Init();
-    EXPECT_TRUE(log.Has(GetParam().expectedLog)) << (log.Lines().empty() ? "no log" : log.Lines().back());
-    EXPECT_TRUE(dm.GetCalendar().m_dates.empty());
-    EXPECT_EQ(dm.GetProfile().coins, 200) << "the other files are not affected";
-    EXPECT_TRUE(std::filesystem::exists(folder / "calendar.dat")) << "the broken file stays until the next save";
-    if (std::filesystem::is_directory(folder / "calendar.dat")) return;  // nothing can be saved over a folder
-    dm.SaveCalendar(dm.GetCalendar());
-    EXPECT_TRUE(dm.FlushAll());
-    EXPECT_TRUE(ReadSaved<CalendarData>("calendar.dat").m_dates.empty());
+    const bool flushed = StartGame(log, "City_fresh1");
+
+    if (c.fate == Fate::KeptInPlace) {
+        EXPECT_FALSE(flushed);
+        EXPECT_TRUE(log.Has("the file stays as it is at " + file.string()));
+        EXPECT_TRUE(log.Has("[DataManager] error: not saving profile.dat: the file at " + file.string()));
+        // The next start meets the same file and keeps it again.
+        LogCapture again;
+        EXPECT_FALSE(StartGame(again, "City_fresh2"));
+        player.reset();
+        EXPECT_EQ(DescribeEntry(file), before) << "replaced or changed";
+        EXPECT_TRUE(AsideCopies(folder.Path(), "profile.dat").empty());
+        // Once the player may read it again, all of their progress is there.
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(ReadBytes(file), NamedProfile());
+    } else {
+        player.reset();
+        EXPECT_TRUE(flushed);
+        const auto aside = AsideCopies(folder.Path(), "profile.dat");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(std::regex_match(aside[0].filename().string(), std::regex(R"(profile\.dat\.broken-\d{8}-\d{6})")))
+            << aside[0];
+        EXPECT_EQ(DescribeEntry(aside[0]), before) << "the very entry that was there, unchanged";
+        EXPECT_TRUE(log.Has("the file was moved to " + aside[0].string()));
+        EXPECT_EQ(ReadSaved<PlayerProfile>("profile.dat").playerName, "City_fresh1");
+
+        // The next start reads the new profile and leaves the copy alone.
+        LogCapture again;
+        DataManager next(folder.Path());
+        EXPECT_EQ(next.GetProfile().playerName, "City_fresh1");
+        next.SaveProfile(next.GetProfile());
+        EXPECT_TRUE(next.FlushAll());
+        EXPECT_EQ(again.Count("error"), 0) << again.Lines().front();
+        EXPECT_EQ(AsideCopies(folder.Path(), "profile.dat"), aside);
+        EXPECT_EQ(DescribeEntry(aside[0]), before);
+    }
+    EXPECT_EQ(DescribeEntry(folder / "calendar.dat"), calendar);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedCalendar,
+    Files, DamagedProfile,
     ::testing::Values(
-        BadFile{"Garbage", [](const auto& f) { WriteText(f, "not a save file"); },
-                "[DataManager] error: error deserializing calendar.dat: "},
-        BadFile{"Empty", [](const auto& f) { WriteText(f, ""); }, "error deserializing calendar.dat: "},
-        BadFile{"Truncated",
-                [](const auto& f) {
-                    auto bytes = ReadBytes(FixturePath("calendar"));
-                    bytes.resize(bytes.size() / 2);
-                    WriteBytes(f, bytes);
-                },
-                "error deserializing calendar.dat: "},
-        BadFile{"AnotherRecord", [](const auto& f) { std::filesystem::copy_file(FixturePath("profile_named"), f); },
-                "error deserializing calendar.dat: "},
-        BadFile{"AFolder", [](const auto& f) { std::filesystem::create_directory(f); }, "[DataManager] error: error loading calendar.dat: "}),
+        DamagedSave{"Truncated",
+                    [](const auto& f) {
+                        auto bytes = NamedProfile();
+                        bytes.resize(bytes.size() / 2);
+                        WriteBytes(f, bytes);
+                    },
+                    "[DataManager] error: error deserializing profile.dat: ", Fate::MovedAside},
+        DamagedSave{"BitFlipped",
+                    [](const auto& f) {
+                        auto bytes = NamedProfile();
+                        bytes.at(160) ^= 0x10;  // inside the member name "playerName"
+                        WriteBytes(f, bytes);
+                    },
+                    "error deserializing profile.dat: $: member playerName is missing", Fate::MovedAside},
+        DamagedSave{"AnotherRecord", [](const auto& f) { std::filesystem::copy_file(FixturePath("calendar"), f); },
+                    "error deserializing profile.dat: ", Fate::MovedAside},
+        DamagedSave{"Empty", [](const auto& f) { WriteText(f, ""); }, "error deserializing profile.dat: ", Fate::MovedAside},
+        DamagedSave{"Garbage", [](const auto& f) { WriteText(f, "not a save file"); }, "error deserializing profile.dat: ",
+                    Fate::MovedAside},
+        DamagedSave{"AFifo", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+                    "[DataManager] error: error loading profile.dat: a FIFO, not a file", Fate::MovedAside},
+        DamagedSave{"ALinkToDevZero", [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
+                    "error loading profile.dat: a link to a device, not a file", Fate::MovedAside},
+        DamagedSave{"ALinkToNothing", [](const auto& f) { std::filesystem::create_symlink(f.parent_path() / "gone", f); },
+                    "error loading profile.dat: a link that leads nowhere", Fate::MovedAside},
+        DamagedSave{"AFolder",
+                    [](const auto& f) {
+                        std::filesystem::create_directory(f);
+                        WriteBytes(f / "inside.dat", NamedProfile());
+                    },
+                    "error loading profile.dat: a folder, not a file", Fate::MovedAside},
+        DamagedSave{"FarTooBig",
+                    [](const auto& f) {
+                        WriteBytes(f, NamedProfile());
+                        std::filesystem::resize_file(f, SaveFile::MaxBytes + 1);
+                    },
+                    "error loading profile.dat: 4194305 bytes, more than any save file", Fate::MovedAside},
+        DamagedSave{"Unreadable",
+                    [](const auto& f) {
+                        WriteBytes(f, NamedProfile());
+                        std::filesystem::permissions(f, std::filesystem::perms::none);
+                    },
+                    "[DataManager] error: error loading profile.dat: open: Permission denied", Fate::KeptInPlace, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every file the store owns goes the same way, through its own getter, and so does a file that is
+// saved before anything loaded it in this run.
+struct OwnedFile {
+    const char* file;
+    std::function<void(DataManager&)> loadAndSave;
+    std::function<bool(const std::vector<uint8_t>&)> decodes;
+};
+
+void PrintTo(const OwnedFile& c, std::ostream* os) { *os << c.file; }
+
+template <class T>
+std::function<bool(const std::vector<uint8_t>&)> DecodesAs() {
+    return [](const std::vector<uint8_t>& bytes) { return static_cast<bool>(nrbf::ReadRecord<T>(bytes)); };
+}
+
+class DamagedOwnedFile : public DataManagerTest, public ::testing::WithParamInterface<OwnedFile> {};
+
+TEST_P(DamagedOwnedFile, IsMovedAsideBeforeTheFirstWrite) {
+    const OwnedFile& c = GetParam();
+    WriteText(folder / c.file, "not a save file");
+    LogCapture log;
+    c.loadAndSave(dm);
+    EXPECT_TRUE(dm.FlushAll());
+    const auto aside = AsideCopies(folder.Path(), c.file);
+    ASSERT_EQ(aside.size(), 1u) << (log.Lines().empty() ? "no log" : log.Lines().back());
+    EXPECT_EQ(ReadBytes(aside[0]), std::vector<uint8_t>({'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e', ' ', 'f', 'i', 'l', 'e'}));
+    EXPECT_TRUE(c.decodes(ReadBytes(folder / c.file)));
+    EXPECT_TRUE(log.Has("error deserializing " + std::string(c.file)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedOwnedFile,
+    ::testing::Values(
+        OwnedFile{"calendar.dat", [](DataManager& d) { d.SaveCalendar(d.GetCalendar()); }, DecodesAs<CalendarData>()},
+        OwnedFile{"game_10.dat", [](DataManager& d) { d.SaveProgress(10, 1, 3); }, DecodesAs<GameProgress>()},
+        OwnedFile{"gameprops_6.dat", [](DataManager& d) { d.SaveGameProps(6, d.GetGameProps(6)); }, DecodesAs<GamePropsMap>()},
+        OwnedFile{"accountinfo.dat", [](DataManager& d) { d.SaveAccountInfo(d.GetAccountInfo()); }, DecodesAs<AccountInfo>()},
+        OwnedFile{"lifebank.dat", [](DataManager& d) { d.SaveLifeBankList(d.GetLifeBankList()); }, DecodesAs<LifeBankList>()},
+        OwnedFile{"team_rank.dat", [](DataManager& d) { d.SaveTeamRankCache(d.GetTeamRankCache()); },
+                  DecodesAs<LeaderboardCache>()},
+        OwnedFile{"timer.dat",
+                  [](DataManager& d) {
+                      EXPECT_FALSE(d.LoadObject<TimerMap>(DataManager::STR_TIMER_DAT).has_value());
+                      d.SaveObject(TimerMap{}, DataManager::STR_TIMER_DAT);
+                  },
+                  DecodesAs<TimerMap>()},
+        // Saved without a load: the one status would otherwise replace the whole file.
+        OwnedFile{"npcstatus.dat", [](DataManager& d) { d.SaveNpcStatus(NpcStatus(3)); }, DecodesAs<NpcStatusMap>()},
+        OwnedFile{"blacklist.dat", [](DataManager& d) { d.SaveBlackList(BlackList{"u1"}); }, DecodesAs<BlackList>()}),
+    [](const auto& info) {
+        const std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+TEST_F(DataManagerTest, ASoundFileSavedWithoutALoadIsSimplyReplaced) {
+    PutFixture("blacklist", "blacklist.dat");
+    LogCapture log;
+    dm.SaveBlackList(BlackList{"u9"});
+    EXPECT_TRUE(dm.FlushAll());
+    EXPECT_EQ(ReadSaved<BlackList>("blacklist.dat"), BlackList{"u9"});
+    EXPECT_TRUE(AsideCopies(folder.Path(), "blacklist.dat").empty());
+    EXPECT_EQ(log.Count("error"), 0);
+}
+
+TEST_F(DataManagerTest, ALinkAtTheTemporaryNameDoesNotLeadTheWriteElsewhere) {
+    WriteText(folder / "elsewhere.txt", "someone else's file");
+    std::filesystem::create_symlink(folder / "elsewhere.txt", folder / "profile.dat.tmp");
+    dm.SaveProfile(dm.GetProfile());
+    EXPECT_TRUE(dm.FlushAll());
+    EXPECT_EQ(ReadBytes(folder / "elsewhere.txt"), std::vector<uint8_t>({'s', 'o', 'm', 'e', 'o', 'n', 'e', ' ', 'e', 'l',
+                                                                        's', 'e', '\'', 's', ' ', 'f', 'i', 'l', 'e'}));
+    EXPECT_EQ(ReadSaved<PlayerProfile>("profile.dat").coins, 200);
+}
+
+TEST(SaveFileMoveAside, NeverReplacesAnEarlierCopy) {
+    TempFolder folder;
+    const auto file = folder / "profile.dat";
+    std::string error;
+    std::vector<std::string> moved;
+    for (const char* content : {"first", "second", "third"}) {
+        WriteText(file, content);
+        const auto aside = SaveFile::MoveAside(file, error, "20261226-114200");
+        ASSERT_TRUE(aside) << error;
+        moved.push_back(aside->filename().string());
+    }
+    EXPECT_EQ(moved, (std::vector<std::string>{"profile.dat.broken-20261226-114200", "profile.dat.broken-20261226-114200-1",
+                                               "profile.dat.broken-20261226-114200-2"}));
+    EXPECT_EQ(ReadBytes(folder / moved[0]), std::vector<uint8_t>({'f', 'i', 'r', 's', 't'}));
+    EXPECT_EQ(ReadBytes(folder / moved[2]), std::vector<uint8_t>({'t', 'h', 'i', 'r', 'd'}));
+
+    // With every name of that second taken, nothing moves and nothing is replaced.
+    for (int n = 3; n < 100; ++n) WriteText(folder / ("profile.dat.broken-20261226-114200-" + std::to_string(n)), "old");
+    WriteText(file, "fourth");
+    EXPECT_FALSE(SaveFile::MoveAside(file, error, "20261226-114200"));
+    EXPECT_NE(error.find("is taken"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(file), std::vector<uint8_t>({'f', 'o', 'u', 'r', 't', 'h'}));
+    EXPECT_EQ(ReadBytes(folder / "profile.dat.broken-20261226-114200-99"), std::vector<uint8_t>({'o', 'l', 'd'}));
+}
 
 TEST_F(DataManagerTest, ReadsTheSaveFilesUnderTheirNames) {
     PutFixture("profile_named", "profile.dat");
@@ -338,8 +538,11 @@ TEST_F(DataManagerTest, DeleteAllKeepsTheLeaderboardsAndTheStarMatch) {
         "profile.dat", "accountinfo.dat", "groupinfo.dat", "teamchat_cache.dat", "blacklist.dat", "lifebank.dat",
         "calendar.dat", "npcstatus.dat", "discovery_element.dat", "discovery_pattern.dat", "mine_snapshot.dat",
         "sudoku_snapshot.dat", "gomoku_snapshot.dat", "timer.dat", "propTimer.dat", "game_0.dat", "game_10.dat",
-        "gameprops_0.dat", "gameprops_6.dat"};
-    const std::vector<std::string> kept = {"player_rank.dat", "team_rank.dat", "star_match.dat"};
+        "gameprops_0.dat", "gameprops_6.dat",
+        // A copy set aside holds the player's data too.
+        "calendar.dat.broken-20260101-120000", "game_10.dat.broken-20260101-120000-1"};
+    const std::vector<std::string> kept = {"player_rank.dat", "team_rank.dat", "star_match.dat",
+                                           "star_match.dat.broken-20260101-120000"};
     for (const auto& name : deleted) WriteText(folder / name, "x");
     for (const auto& name : kept) WriteText(folder / name, "x");
     PlayerProfile& cached = dm.GetProfile();
@@ -349,7 +552,35 @@ TEST_F(DataManagerTest, DeleteAllKeepsTheLeaderboardsAndTheStarMatch) {
     for (const auto& name : deleted) EXPECT_FALSE(Exists(name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(Exists(name)) << name;
     EXPECT_EQ(dm.GetProfile().coins, 9) << "the cache stays";
+    EXPECT_TRUE(AsideCopies(folder.Path(), "profile.dat").empty()) << "the damaged profile's copy went too";
     dm.DeleteAll();  // nothing left to delete is not an error
+}
+
+TEST_F(DataManagerTest, DeleteAllDropsEveryQueuedSave) {
+    PlayerProfile& p = dm.GetProfile();
+    p.coins = 9;
+    dm.SaveProfile(p);
+    dm.SaveCalendar(dm.GetCalendar());
+    dm.SaveGameProps(6, {{101, 2}});
+    dm.SaveProgress(10, 1, 3);
+    dm.SaveProgress(42, 1, 1);  // a slot outside the range has a file too
+    dm.SaveNpcStatus(NpcStatus(4));
+    dm.Tick(0.5f);  // the flush has started: one file is written, the others wait for their frames
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+
+    dm.DeleteAll();
+    EXPECT_TRUE(dm.QueuedFiles().empty());
+    // What the frames, going to the background and quitting would write afterwards.
+    for (int frame = 0; frame < 100; ++frame) dm.Tick(0.05f);
+    EXPECT_TRUE(dm.FlushAll());
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) left.push_back(entry.path().filename());
+    EXPECT_TRUE(left.empty()) << left.front();
+
+    // The store still works for whatever the page does next.
+    dm.SaveProfile(p);
+    EXPECT_TRUE(dm.FlushAll());
+    EXPECT_EQ(ReadSaved<PlayerProfile>("profile.dat").coins, 9);
 }
 
 TEST_F(DataManagerTest, UpdateMyNameInCacheRenamesInTheLoadedCachesOnly) {

@@ -40,6 +40,30 @@ private:
     DebugLog::ScopedListener m_listener;
 };
 
+// Runs its scope as the unprivileged user "nobody" when the tests run as root, so that a file without
+// read permission really is unreadable (root reads everything); restores root at the end. Without root
+// the permissions already apply and nothing changes.
+class ScopedUnprivileged {
+public:
+    ScopedUnprivileged();
+    ~ScopedUnprivileged();
+    ScopedUnprivileged(const ScopedUnprivileged&) = delete;
+    ScopedUnprivileged& operator=(const ScopedUnprivileged&) = delete;
+    // False when running as root and the user could not be switched: the test cannot show anything.
+    bool Active() const { return m_active; }
+
+private:
+    bool m_dropped = false;
+    bool m_active = true;
+};
+
+// What is on disk at a path, without following a link: the kind, the permissions, the inode and, for a
+// file, its bytes (when readable); a link's target; a folder's entries. Equal descriptions mean the
+// entry was neither replaced nor changed.
+std::string DescribeEntry(const std::filesystem::path& path);
+// The entries of `folder` named "<name>.broken-...", sorted.
+std::vector<std::filesystem::path> AsideCopies(const std::filesystem::path& folder, std::string_view name);
+
 std::filesystem::path FixturePath(std::string_view name);  // "calendar" -> .../calendar.bytes
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);

@@ -1,5 +1,6 @@
 // The preference store: typed values that persist at once, defaults without writing, reads of the wrong
 // type, texts that look like SQL, and damaged database files that must not keep the game from starting.
+#include "persistence/LocalSettings.h"
 #include "persistence/PrefStore.h"
 #include "tests/persistence/PersistenceTestSupport.h"
 
@@ -8,7 +9,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace persistence_test {
 namespace {
@@ -152,7 +155,7 @@ TEST_P(PrefStoreBadDatabase, IsMovedAsideAndAFreshOneIsUsed) {
     const auto file = folder / "preferences.db";
     std::filesystem::remove(file);
     GetParam().make(file);
-    const auto original = ReadBytes(file);
+    const std::string original = DescribeEntry(file);
 
     LogCapture log;
     PrefStore fresh;
@@ -162,7 +165,7 @@ TEST_P(PrefStoreBadDatabase, IsMovedAsideAndAFreshOneIsUsed) {
 
     const auto aside = MovedAside();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadBytes(aside.front()), original) << "the broken file is kept as it was";
+    EXPECT_EQ(DescribeEntry(aside.front()), original) << "the broken file is kept as it was";
 
     fresh.SetInt("Music", 0);
     PrefStore again;
@@ -182,8 +185,125 @@ INSTANTIATE_TEST_SUITE_P(
                         sqlite3_open(f.c_str(), &db);
                         sqlite3_exec(db, "CREATE TABLE prefs (a INTEGER); INSERT INTO prefs VALUES (1)", nullptr, nullptr, nullptr);
                         sqlite3_close(db);
-                    }}),
+                    }},
+        // SQLite itself would wait forever on the one and write into nothing through the other.
+        BadDatabase{"AFifo", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+        BadDatabase{"ALinkToDevZero", [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A sound database that this run may not open or write is not damaged: it must keep every value
+// (the install id above all) and never be moved; the game runs on what it could read, in memory.
+struct KeptDatabase {
+    const char* name;
+    std::function<void(const std::filesystem::path& folder, const std::filesystem::path& file)> restrict;
+    bool readsStoredValues;  // whether the run can still read what the file holds
+};
+void PrintTo(const KeptDatabase& c, std::ostream* os) { *os << c.name; }
+
+class PrefStoreKeptDatabase : public ::testing::TestWithParam<KeptDatabase> {
+protected:
+    void TearDown() override {
+        PrefStore::Instance().Close();
+        LocalSettings::ForgetCachedABGroup();
+    }
+    TempFolder folder;
+};
+
+TEST_P(PrefStoreKeptDatabase, KeepsItsDataAndRunsInMemory) {
+    const KeptDatabase& c = GetParam();
+    const auto file = folder / "preferences.db";
+    std::string ticket;
+    {
+        PrefStore store;
+        ASSERT_TRUE(store.Open(folder.Path()));
+        store.SetInt("Music", 0);
+        store.SetString(LocalSettings::KEY_TICKET_ID, "ticket-of-this-install");
+    }
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);  // any user may work in it
+    c.restrict(folder.Path(), file);
+    const std::string before = DescribeEntry(file);
+
+    std::optional<ScopedUnprivileged> player(std::in_place);
+    if (!player->Active()) GTEST_SKIP() << "running as root and cannot switch to an unprivileged user";
+    LogCapture log;
+    PrefStore& store = PrefStore::Instance();
+    EXPECT_FALSE(store.Open(folder.Path()));
+    EXPECT_TRUE(store.IsInMemory());
+    EXPECT_TRUE(log.Has("is kept as it is")) << (log.Lines().empty() ? "no log" : log.Lines().back());
+    EXPECT_TRUE(log.Has(file.string()));
+    EXPECT_FALSE(log.Has("moved it to"));
+    if (c.readsStoredValues) {
+        EXPECT_EQ(store.GetInt("Music", 1), 0);
+        EXPECT_EQ(LocalSettings::TicketId(), "ticket-of-this-install");
+    } else {
+        EXPECT_EQ(store.GetInt("Music", 1), 1);
+    }
+    // Changes live for the run.
+    store.SetInt("Music", 7);
+    EXPECT_EQ(store.GetInt("Music"), 7);
+    store.Close();
+    player.reset();
+
+    EXPECT_EQ(DescribeEntry(file), before) << "changed or replaced";
+    EXPECT_TRUE(AsideCopies(folder.Path(), "preferences.db").empty());
+    // Once the permissions are back, every value is there.
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    PrefStore again;
+    ASSERT_TRUE(again.Open(folder.Path()));
+    EXPECT_EQ(again.GetInt("Music", 1), 0);
+    EXPECT_EQ(again.GetString(LocalSettings::KEY_TICKET_ID), "ticket-of-this-install");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Permissions, PrefStoreKeptDatabase,
+    ::testing::Values(
+        KeptDatabase{"UnreadableFile",
+                     [](const auto&, const auto& file) { std::filesystem::permissions(file, std::filesystem::perms::none); },
+                     false},
+        KeptDatabase{"ReadOnlyFile",
+                     [](const auto&, const auto& file) {
+                         std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                                                std::filesystem::perms::group_read |
+                                                                std::filesystem::perms::others_read);
+                     },
+                     true},
+        KeptDatabase{"ReadOnlyFolder",
+                     [](const auto& folder, const auto& file) {
+                         std::filesystem::permissions(file, std::filesystem::perms::all);
+                         std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                                  std::filesystem::perms::owner_exec |
+                                                                  std::filesystem::perms::group_read |
+                                                                  std::filesystem::perms::group_exec |
+                                                                  std::filesystem::perms::others_read |
+                                                                  std::filesystem::perms::others_exec);
+                     },
+                     true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefStoreTest, AWriteTheFileRefusesMidRunIsKeptInMemory) {
+    store.SetInt("Music", 0);
+    store.SetString("Nick", "Ann");
+    // Another process takes the database for itself.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "preferences.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogCapture log;
+    store.SetInt("Music", 3);
+    EXPECT_TRUE(store.IsInMemory());
+    EXPECT_TRUE(log.Has("cannot write " + (folder / "preferences.db").string())) << (log.Lines().empty() ? "" : log.Lines().back());
+    EXPECT_EQ(store.GetInt("Music"), 3);
+    EXPECT_EQ(store.GetString("Nick"), "Ann") << "what was read before carries on";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    PrefStore next;
+    ASSERT_TRUE(next.Open(folder.Path()));
+    EXPECT_EQ(next.GetInt("Music", 1), 0) << "the file keeps its last committed state";
+    EXPECT_EQ(next.GetString("Nick"), "Ann");
+    EXPECT_TRUE(MovedAside().empty());
+}
 
 TEST(PrefStore, AFolderThatCannotBeMadeFallsBackToMemory) {
     TempFolder folder;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -241,6 +243,35 @@ TEST(PlayerProfileRecord, AddRewardChangesTheNamedFieldOnly) {
         p.AddReward(ItemCount(c.id, -c.count));
         EXPECT_EQ(p, before) << "id " << c.id;
     }
+}
+
+TEST(PlayerProfileRecord, AddRewardStopsAtTheEndsOfTheCountInsteadOfWrapping) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Edge {
+        const char* what;
+        int32_t life;
+        int32_t count;
+        int32_t expected;
+    };
+    const Edge cases[] = {
+        {"a damaged life less one does not become endless lives", kMin, -1, kMin},
+        {"the lowest count plus the lowest reward", kMin, kMin, kMin},
+        {"a full count plus one stays full, not a debt", kMax, 1, kMax},
+        {"the highest count plus the highest reward", kMax, kMax, kMax},
+        {"away from the ends it is plain addition", kMin, 6, kMin + 6},
+        {"both ends meet in the middle", kMin, kMax, -1},
+    };
+    for (const Edge& c : cases) {
+        PlayerProfile p;
+        p.life = c.life;
+        p.AddReward(ItemCount(enGameProps::LIFE, c.count));
+        EXPECT_EQ(p.life, c.expected) << c.what;
+    }
+    PlayerProfile rich;
+    rich.coins = kMax;
+    rich.AddRewards(ItemCount::ParseList("1#500#1#500"));
+    EXPECT_EQ(rich.coins, kMax);
 }
 
 TEST(PlayerProfileRecord, AddRewardsAppliesEachInOrderWithoutClamping) {

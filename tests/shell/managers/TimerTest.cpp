@@ -162,8 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
         LifeCase{"UnlimitedLivesEndFull", -1, -kMinute, 5, 30 * kMinute, {"ProfileChange", "LifeUpdate 5 0"}},
         LifeCase{"RenewalNeverSavedRefillsAtOnce", 4, std::nullopt, 5, 30 * kMinute,
                  {"ProfileChange", "LifeUpdate 5 0"}},
-        // The renewal was set half an hour ahead, then the device clock went back two hours.
-        LifeCase{"ClockSetBackwardsWaitsLonger", 3, 150 * kMinute, 3, 150 * kMinute, {"LifeUpdate 3 9000"}}),
+        // The renewal was set half an hour ahead, then the device clock went back two hours: the wait
+        // is never longer than one interval, so the renewal comes back to half an hour from now.
+        LifeCase{"ClockSetBackwardsWaitsOneIntervalAtMost", 3, 150 * kMinute, 3, 30 * kMinute, {"LifeUpdate 3 1800"}},
+        // Only a damaged profile holds a count below zero other than -1 (unlimited): it ends full too.
+        LifeCase{"ADamagedNegativeCountEndsFull", std::numeric_limits<int>::min(), -kMinute, 5, 30 * kMinute,
+                 {"ProfileChange", "LifeUpdate 5 0"}}),
     [](const ::testing::TestParamInfo<LifeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TimerTest, AMissingLifeArrivesHalfAnHourAfterTheLastOneAndThenTheTickFallsSilent) {
