@@ -48,7 +48,8 @@ bool LocalSettings::SoundFx() { return GetBool(KEY_SOUND_FX, true); }
 void LocalSettings::SetSoundFx(bool on) { SetBool(KEY_SOUND_FX, on); }
 bool LocalSettings::KeepGameDraft() { return GetBool(KEY_KEEP_GAME_DRAFT, true); }
 void LocalSettings::SetKeepGameDraft(bool on) { SetBool(KEY_KEEP_GAME_DRAFT, on); }
-bool LocalSettings::TalkingDataRegistered() { return GetBool(KEY_TALKING_DATA_REGISTERED, true); }
+// Starts false, so a fresh install registers its ticket once; the boot then stores true.
+bool LocalSettings::TalkingDataRegistered() { return GetBool(KEY_TALKING_DATA_REGISTERED, false); }
 void LocalSettings::SetTalkingDataRegistered(bool on) { SetBool(KEY_TALKING_DATA_REGISTERED, on); }
 bool LocalSettings::GDPRTip() { return GetBool(KEY_GDPR_TIP, true); }
 void LocalSettings::SetGDPRTip(bool on) { SetBool(KEY_GDPR_TIP, on); }

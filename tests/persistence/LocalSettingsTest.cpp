@@ -35,7 +35,7 @@ TEST_F(LocalSettingsTest, FreshInstallationDefaults) {
     EXPECT_TRUE(LocalSettings::Music());
     EXPECT_TRUE(LocalSettings::SoundFx());
     EXPECT_TRUE(LocalSettings::KeepGameDraft());
-    EXPECT_TRUE(LocalSettings::TalkingDataRegistered());
+    EXPECT_FALSE(LocalSettings::TalkingDataRegistered()) << "a fresh install registers once";
     EXPECT_TRUE(LocalSettings::GDPRTip());
     EXPECT_TRUE(TeamLocalSettings::FilterJoinInfo());
     EXPECT_EQ(LocalSettings::DailyGiftStatus(), "0000000");

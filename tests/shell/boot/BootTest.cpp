@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,6 +125,17 @@ TEST_F(BootTest, EachStepBringsItsManagersUp) {
     EXPECT_TRUE(AnalyticsManager::Instance()->IsInited());
     EXPECT_EQ(AnalyticsManager::Instance()->LoggedInTicket(), LocalSettings::TicketId());
     EXPECT_FALSE(LocalSettings::TicketId().empty());
+
+    // A fresh install registers its ticket once and logs in; the next boot only logs in.
+    EXPECT_TRUE(LocalSettings::TalkingDataRegistered());
+    auto countLines = [this](const std::string& what) {
+        std::ifstream in(m_data.Path() / "analytics.jsonl");
+        int n = 0;
+        for (std::string line; std::getline(in, line);) n += line.find(what) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(countLines("\"name\":\"register\""), 1);
+    EXPECT_EQ(countLines("\"name\":\"login\""), 1);
 
     // The social SDK completes on the next frame and takes the activation then.
     EXPECT_FALSE(SocialSdk::IsInitialized());
