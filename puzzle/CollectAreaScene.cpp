@@ -87,6 +87,11 @@ CollectAreaScene BuildCollectAreaScene(const CollectAreaSceneOptions& options) {
         stage->mJamCollectArea = Ref<Component>(static_cast<Component&>(area));
         stage->mBoxCamera = Ref<Camera>(cam);
         stage->mBoxAreaTop = options.origin + Vector3(0.f, kPanelY + kPanelHeight * 0.5f, 0.f);
+        // A stage that is gone says nothing about what may still come: counted as holding rings.
+        area.m_boardHasRings = [board = Ref<StageScript>(stage)] {
+            const StageScript* s = board.Get();
+            return !s || !s->GetLineControlList().empty();
+        };
     }
     scene.area = &area;
     scene.camera = &cam;

@@ -19,7 +19,8 @@ struct CollectAreaSceneOptions {
     engine::Vector3 origin{0.f, -200.f, 0.f};
     float cameraDepth = 1.f;  // the board camera draws at 0
     bool panel = true;
-    // When given, the stage hands its rings to this area and converts them through this camera.
+    // When given, the stage hands its rings to this area and converts them through this camera, and
+    // the area asks it whether the board still holds a ring (to tell a level that can no longer end).
     StageScript* stage = nullptr;
 };
 

@@ -54,6 +54,7 @@ void JamCollectArea::Init(const std::vector<int>& boxList) {
     m_collectList.clear();
     m_collectStep = 0;
     m_isTransporting = false;
+    m_isOver = false;
 
     for (const auto& holder : m_currentTpParent) DestroyChildren(holder.Get());
     DestroyChildren(m_nextTpParent.Get());
@@ -130,11 +131,32 @@ void JamCollectArea::Collect(LineControlScript& bottle) { m_collectList.emplace_
 void JamCollectArea::FixedUpdate() {
     if (!m_collectModel) return;
     while (!m_collectList.empty() && !m_collectList.front()) m_collectList.pop_front();  // gone with its level
+    if (m_collectStep != 0) return;
+    if (m_collectList.empty()) {
+        CheckOutOfMoves();
+        return;
+    }
     // One flight at a time, and only while a box is free: a ring waits in the queue until then.
-    if (m_collectStep != 0 || m_collectList.empty() || m_collectModel->CheckIsFull()) return;
+    if (m_collectModel->CheckIsFull()) return;
     Ref<LineControlScript> ring = m_collectList.front();
     m_collectList.pop_front();
     StartCoroutine(CollectRing(ring, static_cast<int>(ring->m_Color)));
+}
+
+void JamCollectArea::CheckOutOfMoves() {
+    if (m_isOver || IsBusy() || !m_collectList.empty() || !m_boardHasRings || m_boardHasRings()) return;
+    bool waiting = false;
+    for (int i = 0; i < TransporterCountInPlay(); ++i) {
+        if (m_collectModel->GetCurrentTpNullID(i) >= 0) waiting = true;
+    }
+    // No transporter waits (no targets at all): nothing to lose by, and nothing to win by either.
+    if (!waiting) return;
+    // Every path that fills a box already offers its ring to the transporters, so this finds nothing;
+    // but a box ring that fits must board rather than lose the level.
+    if (UploadFromBoxesIntoAll()) return;
+    DebugLog::Log("the board is empty and no box holds a colour a transporter waits for: the level is lost",
+                  kModule);
+    RaiseLose(OutOfMovesArgs);
 }
 
 Coroutine JamCollectArea::CollectRing(Ref<LineControlScript> ring, int id) {
@@ -257,6 +279,14 @@ bool JamCollectArea::TryUploadFromBoxes(int index) {
     return true;
 }
 
+bool JamCollectArea::UploadFromBoxesIntoAll() {
+    bool moved = false;
+    for (int i = 0; i < TransporterCountInPlay(); ++i) {
+        if (TryUploadFromBoxes(i)) moved = true;
+    }
+    return moved;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Departure
 
@@ -292,10 +322,7 @@ Coroutine JamCollectArea::Transport(int index) {
         // Arrival.
         if (GameObject* view = departing.Get()) Destroy(*view);
         m_collectModel->ResetTransporter(index, false);
-        bool moved = false;
-        for (int i = 0; i < TransporterCountInPlay(); ++i) {
-            if (TryUploadFromBoxes(i)) moved = true;
-        }
+        const bool moved = UploadFromBoxesIntoAll();
         if (!moved && m_collectModel->CheckIsFull()) RaiseLose();
         m_isTransporting = false;
         co_return;
@@ -305,11 +332,13 @@ Coroutine JamCollectArea::Transport(int index) {
     if (GameObject* view = departing.Get()) Destroy(*view);
     const int other = 1 - index;
     if (!m_collectModel->IsTpEmpty(other)) {
-        // The last of a pair: the one left takes what it can from the boxes.
+        // The last of a pair: the one left takes what it can from the boxes. Full boxes it can take
+        // nothing from block every ring still to come, as after an arrival.
         m_collectModel->ResetTransporter(index, true);
-        TryUploadFromBoxes(other);
+        const bool moved = TryUploadFromBoxes(other);
         m_collectModel->Clear(index);
         m_isTransporting = false;
+        if (!moved && m_collectModel->CheckIsFull()) RaiseLose();
         co_return;
     }
     RaiseWin();
@@ -335,7 +364,7 @@ bool JamCollectArea::IsCanAddNewBox() const {
 }
 
 bool JamCollectArea::AddNewBox() {
-    if (!IsCanAddNewBox() || !m_collectModel) return false;
+    if (!IsCanAddNewBox() || !m_collectModel || m_isOver) return false;
     if (m_collectModel->GetBoxNum() != ExtraBoxIndex) {
         // The new box must be box 5 of the model too, or rings would land in a slot nobody sees.
         DebugLog::LogWarning("the extra box needs a row of five; this row has " +
@@ -358,7 +387,12 @@ bool JamCollectArea::AddNewBox() {
 }
 
 bool JamCollectArea::DoubleTransporter() {
-    if (_isDoubleTransporter || !m_collectModel) return false;
+    if (_isDoubleTransporter || !m_collectModel || m_isOver) return false;
+    // Opening moves the views and the loads between the places. A departure or an arrival holds on to
+    // the view it started with and to the place of its load, and an upload in flight departs the place
+    // it started from, so either would end with a ring under no view or a full transporter that never
+    // leaves. Refused until the area is still: the caller shows its tip and keeps the booster.
+    if (IsBusy()) return false;
     Transform* left = Holder(0);
     Transform* right = Holder(1);
     Transform* next = m_nextTpParent.Get();
@@ -446,6 +480,15 @@ void JamCollectArea::StepDone() {
     }
 }
 
-void JamCollectArea::RaiseLose() { EventBus::GameState.Invoke(LoseArgs[0], LoseArgs[1], LoseArgs[2]); }
+// A level ends once: whatever is still playing out after its win or loss raises nothing more.
+void JamCollectArea::RaiseLose(const int (&args)[3]) {
+    if (m_isOver) return;
+    m_isOver = true;
+    EventBus::GameState.Invoke(args[0], args[1], args[2]);
+}
 
-void JamCollectArea::RaiseWin() { EventBus::GameState.Invoke(WinArgs[0], WinArgs[1], WinArgs[2]); }
+void JamCollectArea::RaiseWin() {
+    if (m_isOver) return;
+    m_isOver = true;
+    EventBus::GameState.Invoke(WinArgs[0], WinArgs[1], WinArgs[2]);
+}

@@ -400,6 +400,12 @@ void StageScript::ReSortAllPins() {
     } else if (GameObject* root = GameObject::Find(kPinRoot)) {
         pins = root->GetComponentsInChildren<PointControlScript>(true);
     }
+    // Only pins that still hold a ring take part. A released pin holds none, so its sums are those of a
+    // pin with one flat ring: it would pair with live pins, and a visible pin would fly to the place of
+    // a hidden one (and give it its colour).
+    std::erase_if(pins, [](const PointControlScript* pin) {
+        return pin->IsReleased() || pin->GetLineControlList().empty();
+    });
     // Pins with the same ring structure (sum of twists, sum of layers), groups in the order first met.
     std::vector<std::pair<std::pair<int, int>, std::vector<PointControlScript*>>> groups;
     for (PointControlScript* pin : pins) {

@@ -83,6 +83,8 @@ public:
     std::vector<LineControlScript*> GetLineControlList() const;
     float GetDefalutCameraSize() const;
 
+    // The pin-colour shuffle: pins that still hold rings of the same structure swap colours in pairs,
+    // with a show of swapping places. Pins that hold no ring any more stay as they are.
     void ReSortAllPins();
     void SetLineOrder(int order);
     engine::Vector3 GetUIPosFromStage();
