@@ -24,22 +24,14 @@ Color Tinted(const Color& base, const Color& tint, const Color& red) {
 const Color kFlashBand(0.96f, 0.2f, 0.22f, 1.f);
 const Color kFlashRim(0.62f, 0.08f, 0.11f, 1.f);
 
-// Calls `at(point, direction)` every `spacing` world units along the closed path, half a spacing in.
+// Calls `at(point, direction, segment length, t)` at each of PlacesAlong's places.
 template <typename F>
 void AlongPath(const std::vector<Vector3>& path, float spacing, F&& at) {
-    if (!(spacing > 0.f)) return;
-    float along = 0.f;
-    float next = spacing * 0.5f;
-    const size_t n = path.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Vector3& a = path[i];
-        const Vector3& b = path[(i + 1) % n];
+    for (const CableRenderer::PathPlace& place : CableRenderer::PlacesAlong(path, spacing)) {
+        const Vector3& a = path[place.segment];
+        const Vector3& b = path[(place.segment + 1) % path.size()];
         const float len = glm::length(Vector2(b - a));
-        while (len > 0.f && next <= along + len) {
-            at(a + (b - a) * ((next - along) / len), Vector2(b - a) / len, len, (next - along) / len);
-            next += spacing;
-        }
-        along += len;
+        at(a + (b - a) * place.t, Vector2(b - a) / len, len, place.t);
     }
 }
 
@@ -78,6 +70,32 @@ const char* CableRenderer::MarkName(ColourMark mark) {
         case ColourMark::None: break;
     }
     return "plain";
+}
+
+std::vector<CableRenderer::PathPlace> CableRenderer::PlacesAlong(const std::vector<Vector3>& path, float spacing) {
+    std::vector<PathPlace> places;
+    if (!(spacing > 0.f) || !std::isfinite(spacing)) return places;
+    // Place k sits at (k + 0.5) * spacing along the band. Each segment works out its own range of k
+    // from its start, in double: adding the spacing up in float stops moving once the sum is large
+    // enough (about 8e6 for 0.42), and the loop with it.
+    const double step = spacing;
+    double along = 0.0;
+    const size_t n = path.size();
+    for (size_t i = 0; i < n && places.size() < MaxMarksAlongBand; ++i) {
+        const Vector3& a = path[i];
+        const Vector3& b = path[(i + 1) % n];
+        const double len = glm::length(Vector2(b - a));
+        if (!(len > 0.0) || !std::isfinite(len)) continue;  // a point twice, or a point at infinity
+        // Places with along < (k + 0.5) * step <= along + len.
+        double k = std::max(0.0, std::floor(along / step - 0.5) + 1.0);
+        const double last = std::floor((along + len) / step - 0.5);
+        for (; k <= last && places.size() < MaxMarksAlongBand; k += 1.0) {
+            const double t = ((k + 0.5) * step - along) / len;
+            places.push_back({i, static_cast<float>(std::clamp(t, 0.0, 1.0))});
+        }
+        along += len;
+    }
+    return places;
 }
 
 const CableComponent* CableRenderer::Cable() const { return GetComponent<CableComponent>(); }

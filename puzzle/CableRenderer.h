@@ -39,6 +39,18 @@ public:
     // "plain", "dots", …: the crate's picture of the mark is "Sprite/collect/mark_" + this.
     static const char* MarkName(ColourMark mark);
 
+    // Marks and dashes a band carries at most: a band a hundred times longer than any board shows
+    // stops there instead of filling memory.
+    static constexpr size_t MaxMarksAlongBand = 2048;
+    // A point of a closed path: on the segment from path[segment] to the next point, t of the way.
+    struct PathPlace {
+        size_t segment = 0;
+        float t = 0.f;
+    };
+    // Every `spacing` world units along the closed path (measured in x and y), the first half a spacing
+    // in; at most MaxMarksAlongBand. Segments of zero or non-finite length carry none.
+    static std::vector<PathPlace> PlacesAlong(const std::vector<engine::Vector3>& path, float spacing);
+
     void Emit(const engine::RenderView& view, engine::DrawList& list) override;
     const char* TypeName() const override { return "CableRenderer"; }
 

@@ -15,6 +15,7 @@
 #include "puzzle/CameraHandler.h"
 #include "puzzle/ColorAnimationScript.h"
 #include "puzzle/PointControlScript.h"
+#include "puzzle/StageData.h"
 #include "puzzle/StageScript.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
@@ -121,7 +122,9 @@ void LineControlScript::SetDisplay() {
     m_material = BoardMaterials::Instance(BoardMaterials::CablePath(BottleType::ToInt(m_Color)));
     if (CableRenderer* r = Renderer()) {
         r->SetSharedMaterial(m_material);
-        r->SetSortingOrder(std::max(0, mPinPutLevel) * CableRenderer::OrdersPerRing);
+        // Clamped before the multiplication: a layer of 2^31 - 1 from a template or an unchecked file
+        // would overflow it. Level files never go past MaxPutLevel.
+        r->SetSortingOrder(std::clamp(mPinPutLevel, 0, LevelLimits::MaxPutLevel) * CableRenderer::OrdersPerRing);
     }
 
     StartCoroutine(Generate(true));
@@ -521,7 +524,8 @@ void LineControlScript::SetLayerColorMask() {
         CableNode* topDisc = nullptr;
         pin->GetTheHighestPut(top, topDisc);
         if (!top) continue;
-        const int depth = top->mPinPutLevel - mPinPutLevel;
+        // In 64 bits: two layers of opposite extremes would overflow the difference.
+        const int64_t depth = static_cast<int64_t>(top->mPinPutLevel) - mPinPutLevel;
         if (depth > 0) {
             const float k = 1.f - 0.2f * static_cast<float>(depth);
             m_material->SetColor("_Color", Color(shared.r * k, shared.g * k, shared.b * k, shared.a * k));

@@ -87,6 +87,22 @@ struct ElementData {
 
 using TargetList = nrbf::List<nrbf::List<int32_t>>;
 
+// The values a level may hold. Far beyond every level we ship (pins within 6 units of the centre,
+// camera sizes 7 to 10, layers up to 6, twists up to 2, a few dozen pins), yet small enough that what
+// the board derives from them stays finite and small: band lengths, mark counts, sorting orders
+// (layer times CableRenderer::OrdersPerRing), disc sizes. LevelFile::CheckLimits holds a level to them.
+namespace LevelLimits {
+inline constexpr float MaxCoordinate = 100.f;   // |fX|, |fY|, |fZ| of a pin and of a key's position
+inline constexpr float MinCameraSize = 3.f;     // a set fCameraSize; the zoom reaches 2 below it
+inline constexpr float MaxCameraSize = 100.f;
+inline constexpr int32_t MaxPutLevel = 100;     // mPinPutLevel: 0 to this
+inline constexpr int32_t MaxTwist = 10;         // mPinTorsionalLevel: 0 to this
+inline constexpr int32_t MaxPins = 1000;        // pins in a level; element pin indexes stay below it
+inline constexpr int32_t MaxCables = 1000;
+inline constexpr int32_t MaxElements = 1000;
+inline constexpr int32_t MaxElementId = 999;    // ids of the element table: 0 to this
+}  // namespace LevelLimits
+
 // The root of a level file. Entries of `cables`, `pins` and `mElements` may be null in a file; null
 // `mElements` and `targetList` are kept apart from empty ones so a file reads back as it was written.
 struct StageData {
@@ -94,7 +110,7 @@ struct StageData {
     std::vector<std::shared_ptr<PinData>> pins;
     std::optional<std::vector<std::shared_ptr<ElementData>>> mElements;
     std::optional<TargetList> targetList;
-    float fCameraSize = 0.f;  // 0 or less: unset
+    float fCameraSize = 0.f;  // 0: unset (CameraSize() reads anything up to 0 as unset; the check refuses below 0)
 
     static constexpr auto Members() {
         return nrbf::ClassLayout("StageData", nrbf::Field("cables", &StageData::cables),

@@ -1,5 +1,8 @@
 #include "puzzle/StageDataJson.h"
 
+#include "puzzle/LevelFile.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +23,60 @@ Json FloatJson(float v) {
     return d;
 }
 
+// A short description of a value for an error message: a bad value may be a huge array or text, and
+// dumping it whole (recursively) would cost more than the mistake is worth.
+std::string Excerpt(const Json& j) {
+    constexpr size_t kLongest = 40;
+    switch (j.type()) {
+        case Json::value_t::object: return j.empty() ? "{}" : "an object";
+        case Json::value_t::array: return j.empty() ? "[]" : "an array of " + std::to_string(j.size());
+        case Json::value_t::string: {
+            const std::string& text = j.get_ref<const std::string&>();
+            if (text.size() <= kLongest) return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+            return Json(text.substr(0, kLongest)).dump(-1, ' ', false, Json::error_handler_t::replace) + "...";
+        }
+        default: return j.dump();
+    }
+}
+
+std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+// A member name for a path in a message: an unknown one may be as long as the file.
+std::string ShortKey(const std::string& key) {
+    constexpr size_t kLongest = 40;
+    return key.size() <= kLongest ? key : key.substr(0, kLongest) + "...";
+}
+
+// Brackets inside brackets, counted without recursion; stops once past `limit`.
+int NestingDepth(const Json& root, int limit) {
+    std::vector<std::pair<const Json*, int>> stack{{&root, 1}};
+    int deepest = 0;
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (!node->is_structured()) continue;
+        deepest = std::max(deepest, depth);
+        if (deepest > limit) return deepest;
+        for (const Json& child : *node) stack.emplace_back(&child, depth + 1);
+    }
+    return deepest;
+}
+
+// Values in `j`, itself included, counting no further than `limit` + 1.
+size_t CountValues(const Json& j, size_t limit) {
+    std::vector<const Json*> stack{&j};
+    size_t count = 0;
+    while (!stack.empty() && count <= limit) {
+        const Json* node = stack.back();
+        stack.pop_back();
+        ++count;
+        if (node->is_structured()) {
+            for (const Json& child : *node) stack.push_back(&child);
+        }
+    }
+    return count;
+}
+
 class Reader {
 public:
     explicit Reader(std::string& error) : m_error(error) {}
@@ -29,53 +86,77 @@ public:
         return false;
     }
 
+    // An exact whole number of 32 bits: 2 and 2.0 read, 2.5 and 1e20 are errors (casting them would
+    // be undefined, not just wrong).
     bool Int(const Json& j, const std::string& path, int32_t& out) {
-        if (!j.is_number_integer()) {
-            if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-                out = static_cast<int32_t>(j.get<double>());
-                return true;
+        constexpr auto kMin = std::numeric_limits<int32_t>::min();
+        constexpr auto kMax = std::numeric_limits<int32_t>::max();
+        if (j.is_number_unsigned()) {
+            const auto v = j.get<uint64_t>();
+            if (v > static_cast<uint64_t>(kMax)) return Fail(path, Excerpt(j) + " does not fit 32 bits");
+            out = static_cast<int32_t>(v);
+            return true;
+        }
+        if (j.is_number_integer()) {
+            const auto v = j.get<int64_t>();
+            if (v < kMin || v > kMax) return Fail(path, Excerpt(j) + " does not fit 32 bits");
+            out = static_cast<int32_t>(v);
+            return true;
+        }
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (!std::isfinite(d) || d != std::floor(d)) return Fail(path, "expected a whole number, got " + Excerpt(j));
+            if (d < static_cast<double>(kMin) || d > static_cast<double>(kMax)) {
+                return Fail(path, Excerpt(j) + " does not fit 32 bits");
             }
-            return Fail(path, "expected a whole number, got " + j.dump());
+            out = static_cast<int32_t>(d);
+            return true;
         }
-        const auto v = j.get<int64_t>();
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-            return Fail(path, "does not fit 32 bits");
-        }
-        out = static_cast<int32_t>(v);
-        return true;
+        return Fail(path, "expected a whole number, got " + Excerpt(j));
     }
 
     bool Float(const Json& j, const std::string& path, float& out) {
-        if (!j.is_number()) return Fail(path, "expected a number, got " + j.dump());
-        out = static_cast<float>(j.get<double>());
-        if (!std::isfinite(out)) return Fail(path, "is not a finite float");
+        if (!j.is_number()) return Fail(path, "expected a number, got " + Excerpt(j));
+        const double d = j.get<double>();
+        // Beyond the largest float the conversion is undefined; the level limits are far inside it.
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+            return Fail(path, Excerpt(j) + " does not fit a float");
+        }
+        out = static_cast<float>(d);
         return true;
     }
 
     bool IntArray(const Json& j, const std::string& path, std::vector<int32_t>& out) {
         out.clear();
         if (j.is_null()) return true;
-        if (!j.is_array()) return Fail(path, "expected an array of whole numbers");
+        if (!j.is_array()) return Fail(path, "expected an array of whole numbers, got " + Excerpt(j));
+        out.reserve(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             int32_t v = 0;
-            if (!Int(j[i], path + "[" + std::to_string(i) + "]", v)) return false;
+            if (!Int(j[i], Index(path, i), v)) return false;
             out.push_back(v);
         }
         return true;
     }
 
-    // Calls fn(key, value, path) for each member; unknown keys and notes are checked by the caller's list.
+    // Calls fn(key, value, path) for each member in file order; an unknown key is an error, and so is
+    // a known one that is not there.
     template <class Fn>
     bool Members(const Json& j, const std::string& path, std::initializer_list<const char*> known, Fn fn) {
-        if (!j.is_object()) return Fail(path.empty() ? "level" : path, "expected an object, got " + j.dump());
+        if (!j.is_object()) return Fail(path, "expected an object, got " + Excerpt(j));
+        std::vector<bool> seen(known.size(), false);
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             if (!key.empty() && (key[0] == '_' || key[0] == '$')) continue;  // notes and dump markers
-            bool found = false;
-            for (const char* k : known) found = found || key == k;
-            const std::string memberPath = path.empty() ? key : path + "." + key;
-            if (!found) return Fail(memberPath, "is not a member");
+            size_t index = 0;
+            while (index < known.size() && key != known.begin()[index]) ++index;
+            if (index == known.size()) return Fail(path + "." + ShortKey(key), "is not a member");
+            const std::string memberPath = path + "." + key;
+            seen[index] = true;
             if (!fn(key, it.value(), memberPath)) return false;
+        }
+        for (size_t index = 0; index < known.size(); ++index) {
+            if (!seen[index]) return Fail(path, "member " + std::string(known.begin()[index]) + " is missing");
         }
         return true;
     }
@@ -147,14 +228,15 @@ public:
     bool Entries(const Json& j, const std::string& path, std::vector<std::shared_ptr<T>>& out, Fn read) {
         out.clear();
         if (j.is_null()) return true;
-        if (!j.is_array()) return Fail(path, "expected an array");
+        if (!j.is_array()) return Fail(path, "expected an array, got " + Excerpt(j));
+        out.reserve(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             if (j[i].is_null()) {
                 out.push_back(nullptr);
                 continue;
             }
             auto item = std::make_shared<T>();
-            if (!(this->*read)(j[i], path + "[" + std::to_string(i) + "]", *item)) return false;
+            if (!(this->*read)(j[i], Index(path, i), *item)) return false;
             out.push_back(std::move(item));
         }
         return true;
@@ -166,23 +248,22 @@ public:
         if (j.is_object()) {
             const Json* items = j.contains("_items") ? &j["_items"] : nullptr;
             int32_t size = 0;
-            if (!items || !j.contains("_size") || !Int(j["_size"], path + "._size", size)) {
-                return Fail(path, "expected a list of lists of colours");
-            }
+            if (!items || !j.contains("_size")) return Fail(path, "expected a list of lists of colours, got " + Excerpt(j));
+            if (!Int(j["_size"], path + "._size", size)) return false;
             if (!items->is_array() || size < 0 || static_cast<size_t>(size) > items->size()) {
                 return Fail(path, "a list whose _size does not fit its _items");
             }
             for (int32_t i = 0; i < size; ++i) {
                 nrbf::List<int32_t> entry;
-                if (!TargetEntry((*items)[static_cast<size_t>(i)], path + "[" + std::to_string(i) + "]", entry)) return false;
+                if (!TargetEntry((*items)[static_cast<size_t>(i)], Index(path, static_cast<size_t>(i)), entry)) return false;
                 out.push_back(std::move(entry));
             }
             return true;
         }
-        if (!j.is_array()) return Fail(path, "expected a list of lists of colours");
+        if (!j.is_array()) return Fail(path, "expected a list of lists of colours, got " + Excerpt(j));
         for (size_t i = 0; i < j.size(); ++i) {
             nrbf::List<int32_t> entry;
-            if (!TargetEntry(j[i], path + "[" + std::to_string(i) + "]", entry)) return false;
+            if (!TargetEntry(j[i], Index(path, i), entry)) return false;
             out.push_back(std::move(entry));
         }
         return true;
@@ -192,10 +273,10 @@ public:
         std::vector<int32_t> values;
         if (j.is_object()) {
             int32_t size = 0;
-            if (!j.contains("_items") || !j.contains("_size") || !Int(j["_size"], path + "._size", size) ||
-                !IntArray(j["_items"], path + "._items", values) || size < 0 ||
-                static_cast<size_t>(size) > values.size()) {
-                return Fail(path, "expected a list of colours");
+            if (!j.contains("_items") || !j.contains("_size")) return Fail(path, "expected a list of colours, got " + Excerpt(j));
+            if (!Int(j["_size"], path + "._size", size) || !IntArray(j["_items"], path + "._items", values)) return false;
+            if (size < 0 || static_cast<size_t>(size) > values.size()) {
+                return Fail(path, "a list whose _size does not fit its _items");
             }
             values.resize(static_cast<size_t>(size));
         } else if (!IntArray(j, path, values)) {
@@ -233,30 +314,69 @@ const Json* FollowPath(const Json& root, const std::string& path) {
     return node;
 }
 
-// Replaces every {"$ref": PATH} of a dump with a copy of what it names (a reference always points
-// back to a place met earlier, so one pass in document order resolves chains as well).
-bool ResolveRefs(Json& node, const Json& root, std::string& error, int depth = 0) {
-    if (depth > 64) {
-        error = "references nest too deep";
+// Replaces every {"$ref": PATH} of a dump with a copy of what it names in `root`, the dump as written
+// (a reference always points back to a place met earlier, so one pass in document order resolves
+// chains as well). The copies share one budget of values.
+class References {
+public:
+    References(const Json& root, std::string& error) : m_root(root), m_error(error) {}
+
+    // Where a node sits, kept on the stack and only spelled out for an error: most dumps have no
+    // reference at all, and a path string per value would cost more than the walk.
+    struct Step {
+        const Step* parent = nullptr;
+        const std::string* key = nullptr;  // a member, or else
+        size_t index = 0;                  // an element
+    };
+
+    bool Resolve(Json& node, const Step* at = nullptr, int depth = 0) {
+        if (depth > StageDataJson::MaxDepth) {
+            return Fail(at, "references nest deeper than " + std::to_string(StageDataJson::MaxDepth));
+        }
+        if (node.is_object() && node.size() == 1 && node.contains("$ref")) {
+            const Json& ref = node["$ref"];
+            const Json* target = ref.is_string() ? FollowPath(m_root, ref.get<std::string>()) : nullptr;
+            if (!target) return Fail(at, "reference " + Excerpt(ref) + " names nothing");
+            const size_t values = CountValues(*target, m_left);
+            if (values > m_left) {
+                return Fail(at, "references copy more than " + std::to_string(StageDataJson::MaxReferenceCopies) +
+                                    " values in all");
+            }
+            m_left -= values;
+            Json copy = *target;
+            node = std::move(copy);
+            return Resolve(node, at, depth + 1);
+        }
+        if (node.is_object()) {
+            for (auto it = node.begin(); it != node.end(); ++it) {
+                const Step step{at, &it.key(), 0};
+                if (!Resolve(it.value(), &step, depth + 1)) return false;
+            }
+        } else if (node.is_array()) {
+            for (size_t i = 0; i < node.size(); ++i) {
+                const Step step{at, nullptr, i};
+                if (!Resolve(node[i], &step, depth + 1)) return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool Fail(const Step* at, const std::string& what) {
+        std::vector<const Step*> steps;
+        for (const Step* s = at; s; s = s->parent) steps.push_back(s);
+        std::string path = "$";
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            path += (*it)->key ? "." + ShortKey(*(*it)->key) : "[" + std::to_string((*it)->index) + "]";
+        }
+        m_error = path + ": " + what;
         return false;
     }
-    if (node.is_object() && node.size() == 1 && node.contains("$ref")) {
-        const Json* target = node["$ref"].is_string() ? FollowPath(root, node["$ref"].get<std::string>()) : nullptr;
-        if (!target) {
-            error = "reference " + node["$ref"].dump() + " names nothing";
-            return false;
-        }
-        Json copy = *target;
-        node = std::move(copy);
-        return ResolveRefs(node, root, error, depth + 1);
-    }
-    if (node.is_object() || node.is_array()) {
-        for (auto& child : node) {
-            if (!ResolveRefs(child, root, error, depth + 1)) return false;
-        }
-    }
-    return true;
-}
+
+    const Json& m_root;
+    std::string& m_error;
+    size_t m_left = StageDataJson::MaxReferenceCopies;
+};
 
 }  // namespace
 
@@ -333,38 +453,104 @@ nlohmann::ordered_json StageDataToJson(const StageData& level) {
 
 bool StageDataFromJson(const nlohmann::ordered_json& json, StageData& out, std::string& error) {
     out = StageData{};
+    if (NestingDepth(json, StageDataJson::MaxDepth) > StageDataJson::MaxDepth) {
+        error = "$: nested deeper than " + std::to_string(StageDataJson::MaxDepth) + " levels";
+        return false;
+    }
     Reader r(error);
     const Json* root = &json;
     // A dump of a whole file wraps the level as {"root": {...}} and may refer back to shared objects.
     Json resolved;
     if (json.is_object() && json.size() == 1 && json.contains("root")) {
-        resolved = json["root"];
-        const Json dumpRoot = resolved;
-        if (!ResolveRefs(resolved, dumpRoot, error)) return false;
+        const Json& dumpRoot = json["root"];
+        resolved = dumpRoot;
+        if (!References(dumpRoot, error).Resolve(resolved)) return false;
         root = &resolved;
     }
-    return r.Members(*root, "", {"cables", "pins", "mElements", "targetList", "fCameraSize"},
-                     [&](const std::string& key, const Json& v, const std::string& p) {
-                         if (key == "cables") return r.Entries(v, p, out.cables, &Reader::Cable);
-                         if (key == "pins") return r.Entries(v, p, out.pins, &Reader::Pin);
-                         if (key == "mElements") {
-                             if (v.is_null()) {
-                                 out.mElements.reset();
-                                 return true;
-                             }
-                             out.mElements.emplace();
-                             return r.Entries(v, p, *out.mElements, &Reader::Element);
-                         }
-                         if (key == "targetList") {
-                             if (v.is_null()) {
-                                 out.targetList.reset();
-                                 return true;
-                             }
-                             out.targetList.emplace();
-                             return r.Targets(v, p, *out.targetList);
-                         }
-                         return r.Float(v, p, out.fCameraSize);
-                     });
+    const bool read = r.Members(*root, "$", {"cables", "pins", "mElements", "targetList", "fCameraSize"},
+                                [&](const std::string& key, const Json& v, const std::string& p) {
+                                    if (key == "cables") return r.Entries(v, p, out.cables, &Reader::Cable);
+                                    if (key == "pins") return r.Entries(v, p, out.pins, &Reader::Pin);
+                                    if (key == "mElements") {
+                                        if (v.is_null()) {
+                                            out.mElements.reset();
+                                            return true;
+                                        }
+                                        out.mElements.emplace();
+                                        return r.Entries(v, p, *out.mElements, &Reader::Element);
+                                    }
+                                    if (key == "targetList") {
+                                        if (v.is_null()) {
+                                            out.targetList.reset();
+                                            return true;
+                                        }
+                                        out.targetList.emplace();
+                                        return r.Targets(v, p, *out.targetList);
+                                    }
+                                    return r.Float(v, p, out.fCameraSize);
+                                });
+    if (!read) return false;
+    // The same limits as a level file's: what the game would refuse to load is no level here either.
+    const std::vector<std::string> problems = LevelFile::CheckLimits(out);
+    if (!problems.empty()) {
+        error = LevelFile::Summary(problems);
+        return false;
+    }
+    return true;
+}
+
+bool StageDataFromText(std::string_view text, StageData& out, std::string& error) {
+    out = StageData{};
+    // Measured on the text: the parser would build the whole tree first, and 200,000 brackets deep is
+    // no level whatever the parser thinks of it.
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    size_t line = 1, column = 0;
+    for (char c : text) {
+        ++column;
+        if (c == '\n') {
+            ++line;
+            column = 0;
+        }
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > StageDataJson::MaxDepth) {
+                error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": nested deeper than " +
+                        std::to_string(StageDataJson::MaxDepth) + " levels";
+                return false;
+            }
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    Json json;
+    try {
+        json = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {  // syntax errors, and numbers past a double's range
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the library's
+        // tag, and short: the message quotes what it last read, which may be a whole long string.
+        std::string message = e.what();
+        if (const size_t at = message.find("] "); message.rfind("[json.exception", 0) == 0 && at != std::string::npos) {
+            message.erase(0, at + 2);
+        }
+        constexpr size_t kLongest = 200;
+        if (message.size() > kLongest) message = message.substr(0, kLongest) + "...";
+        error = message;
+        return false;
+    }
+    return StageDataFromJson(json, out, error);
 }
 
 std::string StageDataToText(const StageData& level) {

@@ -19,6 +19,9 @@ public:
     bool flipX = false;
     bool flipY = false;
 
+    // The largest raster a sprite asks for, per side in pixels.
+    static constexpr int kMaxRasterSide = 4096;
+
     void Emit(const RenderView& view, DrawList& list) override;
     const char* TypeName() const override { return "SpriteRenderer"; }
 

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,6 +79,17 @@ struct ClassLayout {
 template <class T>
 concept Record = requires { T::Members().className; };
 
+namespace detail {
+
+// One distinct address per C++ type, so the contexts below tell types apart without RTTI.
+template <class T>
+const void* TypeTag() {
+    static char tag;  // not const: constants may be merged, and then two types would share a tag
+    return &tag;
+}
+
+}  // namespace detail
+
 // The error comes with the path of the member that failed, built on the way out: "$.cables[1].mPins: ...".
 class ReadContext {
 public:
@@ -91,8 +103,14 @@ public:
     }
     const std::string& Error() const { return m_error; }
 
-    // Objects already read into a shared_ptr, so a shared object stays shared.
-    std::unordered_map<const void*, std::shared_ptr<void>> shared;
+    // Objects already read into a shared_ptr, so a shared object stays shared. Each remembers the C++
+    // type it was read as: a second reference may only take it as that same type, since a member of
+    // another type would reinterpret the object (a PinData read through an ElementData pointer).
+    struct SharedEntry {
+        const void* type = nullptr;  // detail::TypeTag<T>() of the record it was read into
+        std::shared_ptr<void> object;
+    };
+    std::unordered_map<const void*, SharedEntry> shared;
 
 private:
     std::string m_error;
@@ -100,7 +118,19 @@ private:
 
 class WriteContext {
 public:
-    std::unordered_map<const void*, Value> shared;
+    // Objects already written from a shared_ptr, by address and C++ type: a record and its first
+    // member share an address, and an aliasing pointer to the member must not write the record.
+    struct Key {
+        const void* object = nullptr;
+        const void* type = nullptr;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.object) ^ (std::hash<const void*>()(k.type) * 31);
+        }
+    };
+    std::unordered_map<Key, Value, KeyHash> shared;
 };
 
 // "Int32", "a string", "an object of PinData", ...
@@ -347,21 +377,28 @@ struct Stored<std::shared_ptr<T>> {
         const void* key = v.AsObject() ? static_cast<const void*>(v.AsObject()) : static_cast<const void*>(v.AsArray());
         if (key) {
             if (auto it = context.shared.find(key); it != context.shared.end()) {
-                out = std::static_pointer_cast<T>(it->second);
-                return true;
+                if (it->second.type == detail::TypeTag<T>()) {
+                    out = std::static_pointer_cast<T>(it->second.object);
+                    return true;
+                }
+                // Read as something else before. Another stored class gets the message any misfit
+                // gets; the same class under two C++ types cannot be one shared object either.
+                if (!Stored<T>::Accepts(v)) return context.Fail("expected " + FullName() + ", found " + Describe(v));
+                return context.Fail(Describe(v) + " is shared with a member of another record type");
             }
         }
         auto value = std::make_shared<T>();
         if (!Stored<T>::Read(v, *value, context)) return false;
-        if (key) context.shared.emplace(key, value);
+        if (key) context.shared.emplace(key, ReadContext::SharedEntry{detail::TypeTag<T>(), value});
         out = std::move(value);
         return true;
     }
     static Value Write(const std::shared_ptr<T>& x, WriteContext& context) {
         if (!x) return Value();
-        if (auto it = context.shared.find(x.get()); it != context.shared.end()) return it->second;
+        const WriteContext::Key key{x.get(), detail::TypeTag<T>()};
+        if (auto it = context.shared.find(key); it != context.shared.end()) return it->second;
         Value v = Stored<T>::Write(*x, context);
-        context.shared.emplace(x.get(), v);
+        context.shared.emplace(key, v);
         return v;
     }
 };

@@ -4,6 +4,7 @@
 //   knotwell-levels to-json LEVEL.bytes [-o LEVEL.json]      decode a level file (stdout without -o)
 //   knotwell-levels to-bytes LEVEL.json -o LEVEL.bytes        check and encode a level
 //   knotwell-levels check FILE...                             decode and check, .bytes or .json
+//   knotwell-levels --help                                    the commands (COMMAND --help: its options)
 //
 // Exit codes: 0 done, 1 a file is unreadable, does not decode or fails the check, 2 bad usage.
 #include "puzzle/LevelFile.h"
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -45,14 +47,10 @@ std::optional<StageData> Load(const std::string& path) {
         return std::nullopt;
     }
     if (IsJson(path, *bytes)) {
-        auto json = nlohmann::ordered_json::parse(bytes->begin(), bytes->end(), nullptr, false);
-        if (json.is_discarded()) {
-            std::fprintf(stderr, "knotwell-levels: %s is not JSON\n", path.c_str());
-            return std::nullopt;
-        }
         StageData level;
         std::string error;
-        if (!StageDataFromJson(json, level, error)) {
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        if (!StageDataFromText(text, level, error)) {
             std::fprintf(stderr, "knotwell-levels: %s: %s\n", path.c_str(), error.c_str());
             return std::nullopt;
         }
@@ -95,7 +93,9 @@ bool WriteFile(const std::string& path, const void* data, size_t size) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Level files to JSON and back"};
-    app.require_subcommand(1);
+    // At most one command, checked below: when one is required, CLI11 answers a mistyped command or an
+    // unknown option with "A subcommand is required" instead of naming the argument it did not expect.
+    app.require_subcommand(0, 1);
 
     std::string toJsonIn, toJsonOut;
     auto* toJson = app.add_subcommand("to-json", "decode a level file to JSON");
@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
     auto* toBytes = app.add_subcommand("to-bytes", "check a JSON level and encode it");
     toBytes->add_option("level", toBytesIn, "level (.json)")->required();
     toBytes->add_option("-o,--output", toBytesOut, "level file to write")->required();
-    toBytes->add_flag("--force", force, "write even when the check finds problems");
+    toBytes->add_flag("--force", force,
+                      "write even when the check finds problems the board builds around (values out of bounds never)");
 
     std::vector<std::string> checkFiles;
     auto* check = app.add_subcommand("check", "decode and check level files");
@@ -117,6 +118,11 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
+    }
+    if (app.get_subcommands().empty()) {
+        std::fprintf(stderr, "knotwell-levels: a command is required (to-json, to-bytes or check)\n%s",
+                     app.help().c_str());
+        return 2;
     }
 
     if (*toJson) {

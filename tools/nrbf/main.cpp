@@ -1,6 +1,7 @@
 // knotwell-nrbf: looks inside level and save files.
 //   knotwell-nrbf dump FILE    the decoded object graph as JSON on stdout
-// Exit codes: 0 done, 1 unreadable or undecodable file, 2 usage error.
+//   knotwell-nrbf --help       the usage (also after dump)
+// Exit codes: 0 done, 1 unreadable or undecodable file, 2 usage error (unknown options included).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -39,15 +40,20 @@ int Dump(const std::string& path) {
     return 0;
 }
 
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    if ((args.size() == 1 && IsHelp(args[0])) || (args.size() == 2 && args[0] == "dump" && IsHelp(args[1]))) {
         std::cout << kUsage;
         return 0;
     }
-    if (args.size() != 2 || args[0] != "dump") {
+    // dump takes no options: anything else starting with '-' is a mistake, not a file name (write
+    // ./-name for a file that starts with one).
+    if (args.size() != 2 || args[0] != "dump" || args[1].starts_with("-")) {
+        if (!args.empty() && args.back().starts_with("-")) std::cerr << "knotwell-nrbf: unknown option " << args.back() << "\n";
         std::cerr << kUsage;
         return 2;
     }

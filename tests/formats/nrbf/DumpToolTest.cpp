@@ -1,5 +1,5 @@
-// The knotwell-nrbf executable: its dump of every fixture is the fixture's .json; bad input and bad
-// usage get their exit codes and a message.
+// The knotwell-nrbf executable: its dump of every fixture is the fixture's .json; help, bad input and
+// bad usage get their exit codes and a message.
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -62,7 +62,11 @@ TEST_P(NrbfDumpToolMisuse, ExitsWithACodeAndAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, NrbfDumpToolMisuse,
-    ::testing::Values(Misuse{"no_arguments", "", 2, "usage: knotwell-nrbf dump FILE"},
+    ::testing::Values(Misuse{"help", "--help", 0, "usage: knotwell-nrbf dump FILE"},
+                      Misuse{"help_after_the_command", "dump --help", 0, "usage: knotwell-nrbf dump FILE"},
+                      Misuse{"unknown_option", "--verbose", 2, "unknown option --verbose"},
+                      Misuse{"unknown_option_of_dump", "dump --pretty", 2, "unknown option --pretty"},
+                      Misuse{"no_arguments", "", 2, "usage: knotwell-nrbf dump FILE"},
                       Misuse{"unknown_command", "show x", 2, "usage:"},
                       Misuse{"extra_argument", "dump a b", 2, "usage:"},
                       Misuse{"missing_file", "dump /nonexistent/level.bytes", 1, "cannot open /nonexistent/level.bytes"},

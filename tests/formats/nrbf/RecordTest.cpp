@@ -305,6 +305,122 @@ TEST_P(NrbfRecordMisfit, NamesTheMember) {
 INSTANTIATE_TEST_SUITE_P(Mapping, NrbfRecordMisfit, ::testing::ValuesIn(Misfits()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The game keeps its level's elements behind shared pointers, as it keeps its pins.
+struct SharedElementsStage {
+    std::vector<std::shared_ptr<CableData>> cables;
+    std::vector<std::shared_ptr<PinData>> pins;
+    std::optional<std::vector<std::shared_ptr<ElementData>>> mElements;
+    std::optional<List<List<int32_t>>> targetList;
+    float fCameraSize = 0;
+
+    static constexpr auto Members() {
+        using S = SharedElementsStage;
+        return ClassLayout("StageData", Field("cables", &S::cables), Field("pins", &S::pins),
+                           Field("mElements", &S::mElements), Field("targetList", &S::targetList),
+                           Field("fCameraSize", &S::fCameraSize));
+    }
+};
+
+// Another C++ record of the stored class PinData.
+struct PinView {
+    float fX = 0, fY = 0, fZ = 0;
+    int32_t iType = 0;
+    static constexpr auto Members() {
+        return ClassLayout("PinData", Field("fX", &PinView::fX), Field("fY", &PinView::fY), Field("fZ", &PinView::fZ),
+                           Field("iType", &PinView::iType));
+    }
+};
+
+struct TwoPins {
+    std::shared_ptr<PinData> first, second;
+    static constexpr auto Members() {
+        return ClassLayout("TwoPins", Field("first", &TwoPins::first), Field("second", &TwoPins::second));
+    }
+};
+
+struct PinAndView {
+    std::shared_ptr<PinData> first;
+    std::shared_ptr<PinView> second;
+    static constexpr auto Members() {
+        return ClassLayout("TwoPins", Field("first", &PinAndView::first), Field("second", &PinAndView::second));
+    }
+};
+
+// level_elements.bytes with its `mElements` reference (offset 464, id 5) turned to id 4, the pins array.
+std::vector<uint8_t> ElementsPointingAtPins() {
+    std::vector<uint8_t> bytes = LoadFixture("level_elements");
+    if (bytes.size() <= 464 || bytes[464] != 5) {
+        ADD_FAILURE() << "level_elements.bytes no longer has the mElements reference at offset 464";
+        return {};
+    }
+    bytes[464] = 4;
+    return bytes;
+}
+
+template <class T>
+std::string StreamReadError(const std::vector<uint8_t>& bytes) {
+    const nrbf::Result<T> r = nrbf::ReadRecord<T>(bytes);
+    return r ? "read without error" : r.ErrorMessage();
+}
+
+// A shared object is read into one C++ type. A second reference from a member of another type is an
+// error, never a cast: a PinData behind an ElementData pointer reads past the PinData's memory.
+TEST(NrbfRecord, ASharedObjectKeepsTheTypeItWasReadAs) {
+    const auto pin = std::make_shared<PinData>(PinData{1.5f, -2, 0, 4});
+    const nrbf::WriteResult onePinTwice = nrbf::WriteRecord(TwoPins{pin, pin});
+    ASSERT_TRUE(onePinTwice) << onePinTwice.ErrorMessage();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::string (*read)(const std::vector<uint8_t>&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"elements_refer_to_the_pins", ElementsPointingAtPins(), StreamReadError<SharedElementsStage>,
+         "$.mElements[0]: expected ElementData, found an object of PinData"},
+        {"the_same_with_elements_held_by_value", ElementsPointingAtPins(), StreamReadError<StageData>,
+         "$.mElements[0]: expected ElementData, found an object of PinData"},
+        {"one_class_two_record_types", onePinTwice.Value(), StreamReadError<PinAndView>,
+         "$.second: an object of PinData is shared with a member of another record type"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.read(c.bytes), c.message) << c.what;
+
+    // Read as the type it was written as, it is still one object.
+    const nrbf::Result<TwoPins> same = nrbf::ReadRecord<TwoPins>(onePinTwice.Value());
+    ASSERT_TRUE(same) << same.ErrorMessage();
+    EXPECT_EQ(same.Value().first, same.Value().second);
+    EXPECT_EQ(*same.Value().first, *pin);
+}
+
+struct PinHolder {
+    PinData pin;  // first, so it has the holder's address
+    int32_t count = 0;
+    static constexpr auto Members() {
+        return ClassLayout("PinHolder", Field("pin", &PinHolder::pin), Field("count", &PinHolder::count));
+    }
+};
+
+struct HolderAndPin {
+    std::shared_ptr<PinHolder> holder;
+    std::shared_ptr<PinData> pin;
+    static constexpr auto Members() {
+        return ClassLayout("HolderAndPin", Field("holder", &HolderAndPin::holder), Field("pin", &HolderAndPin::pin));
+    }
+};
+
+// The writer tells shared objects apart by type as well: a pointer to a record's first member has the
+// record's address, and must write the member, not the record again.
+TEST(NrbfRecord, APointerIntoARecordWritesWhatItPointsAt) {
+    auto holder = std::make_shared<PinHolder>(PinHolder{{1, 2, 3, 4}, 7});
+    const HolderAndPin both{holder, std::shared_ptr<PinData>(holder, &holder->pin)};
+    const nrbf::WriteResult written = nrbf::WriteRecord(both);
+    ASSERT_TRUE(written) << written.ErrorMessage();
+    const nrbf::Result<HolderAndPin> back = nrbf::ReadRecord<HolderAndPin>(written.Value());
+    ASSERT_TRUE(back) << back.ErrorMessage();
+    EXPECT_EQ(back.Value().holder->count, 7);
+    EXPECT_EQ(*back.Value().pin, (PinData{1, 2, 3, 4}));
+}
+
 TEST(NrbfRecord, DamagedStreamGivesTheReadError) {
     const nrbf::Result<StageData> r = nrbf::ReadRecord<StageData>(LoadFixture("bad_truncated"));
     ASSERT_FALSE(r);

@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -101,6 +103,14 @@ TEST(LevelFixtures, CorruptFilesAreErrorsNotLevels) {
     auto profile = LevelFile::Decode(ReadFixture("profile_default.bytes"));
     ASSERT_FALSE(profile.Ok());
     EXPECT_NE(profile.ErrorMessage().find("StageData"), std::string::npos) << profile.ErrorMessage();
+    // Nor is one whose elements refer to its pins (one byte of level_elements.bytes changed): the game's
+    // elements are shared objects, so this once read a PinData as an ElementData.
+    std::vector<uint8_t> elementsAtPins = ReadFixture("level_elements.bytes");
+    ASSERT_EQ(elementsAtPins.at(464), 5) << "the mElements reference moved";
+    elementsAtPins[464] = 4;
+    auto confused = LevelFile::Decode(elementsAtPins);
+    ASSERT_FALSE(confused.Ok());
+    EXPECT_EQ(confused.ErrorMessage(), "$.mElements[0]: expected ElementData, found an object of PinData");
 }
 
 TEST(LevelJson, FixtureDumpsReadAsTheFilesDo) {
@@ -142,26 +152,113 @@ TEST(LevelJson, FloatsKeepTheirShortestForm) {
 TEST(LevelJson, MistakesNameTheirPlace) {
     struct Case {
         const char* json;
-        const char* where;
+        const char* error;
     };
     const Case cases[] = {
-        {R"({"pins": [{"fX": 1, "fY": 2, "iTyp": 3}]})", "pins[0].iTyp"},
-        {R"({"pins": [{"fX": "left"}]})", "pins[0].fX"},
-        {R"({"cables": [{"mPins": [0, 1.5]}]})", "cables[0].mPins[1]"},
-        {R"({"targetList": [[1, 1], "x"]})", "targetList[1]"},
-        {R"({"fCameraSize": 8, "extra": 1})", "extra"},
-        {R"([1, 2])", "level"},
+        {R"({"pins": [{"fX": 1, "fY": 2, "iTyp": 3}]})", "$.pins[0].iTyp: is not a member"},
+        {R"({"pins": [{"fX": "left"}]})", R"($.pins[0].fX: expected a number, got "left")"},
+        {R"({"pins": [{"fX": 1e39}]})", "$.pins[0].fX: 1e+39 does not fit a float"},
+        {R"({"cables": [{"mPins": [0, 1.5]}]})", "$.cables[0].mPins[1]: expected a whole number, got 1.5"},
+        // Whole numbers outside 32 bits: casting them was undefined (or wrapped 2^64 - 1 to -1).
+        {R"({"cables": [{"mPins": [0, 1e20]}]})", "$.cables[0].mPins[1]: 1e+20 does not fit 32 bits"},
+        {R"({"cables": [{"mPins": [0, 2147483648]}]})", "$.cables[0].mPins[1]: 2147483648 does not fit 32 bits"},
+        {R"({"cables": [{"mPinPutLevel": -2147483649}]})", "$.cables[0].mPinPutLevel: -2147483649 does not fit 32 bits"},
+        {R"({"cables": [{"mColor": 18446744073709551615}]})", "$.cables[0].mColor: 18446744073709551615 does not fit 32 bits"},
+        {R"({"targetList": [[1, 1], "x"]})", R"($.targetList[1]: expected an array of whole numbers, got "x")"},
+        {R"({"fCameraSize": 8, "extra": 1})", "$.extra: is not a member"},
+        {R"([1, 2])", "$: expected an object, got an array of 2"},
+        // An empty object is no level, and neither is a record that leaves a member out.
+        {R"({})", "$: member cables is missing"},
+        {R"({"cables": [], "pins": [{"fX": 1, "fY": 2, "fZ": 0}]})", "$.pins[0]: member iType is missing"},
+        {R"({"cables": [{"mPins": [0, 1], "mPinTorsionalLevel": 0, "mPinPutLevel": 0}]})",
+         "$.cables[0]: member mColor is missing"},
     };
     for (const Case& c : cases) {
         StageData level;
         std::string error;
         EXPECT_FALSE(StageDataFromJson(nlohmann::ordered_json::parse(c.json), level, error)) << c.json;
-        EXPECT_EQ(error.rfind(c.where, 0), 0u) << c.json << " -> " << error;
+        EXPECT_EQ(error, c.error) << c.json;
     }
-    // Notes are not members.
+    // A long bad value or member name is quoted short, not dumped whole.
+    const std::string longText(100000, 'x');
+    const nlohmann::ordered_json longValues[] = {
+        {{"pins", longText}}, {{longText, 1}}, {{"fCameraSize", std::vector<int>(100000, 1)}}};
+    for (const auto& json : longValues) {
+        StageData level;
+        std::string error;
+        EXPECT_FALSE(StageDataFromJson(json, level, error));
+        EXPECT_LT(error.size(), 100u) << error.substr(0, 100);
+    }
+}
+
+TEST(LevelJson, WholeNumbersAndNotesRead) {
+    const char* text = R"({"_comment": "hi", "$class": "StageData",
+        "cables": [{"mPins": [0, 1.0], "mPinTorsionalLevel": 0, "mPinPutLevel": 2.0, "mColor": 1}],
+        "pins": [{"fX": -1, "fY": 0.5, "fZ": 0, "iType": 0}, {"fX": 1, "fY": 0.5, "fZ": 0, "iType": 0}],
+        "mElements": null, "targetList": null, "fCameraSize": 8})";
     StageData level;
     std::string error;
-    EXPECT_TRUE(StageDataFromJson(nlohmann::ordered_json::parse(R"({"_comment": "hi", "fCameraSize": 8})"), level, error));
+    ASSERT_TRUE(StageDataFromText(text, level, error)) << error;
+    EXPECT_EQ(level.cables[0]->mPins, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(level.cables[0]->mPinPutLevel, 2);
+    EXPECT_FLOAT_EQ(level.pins[1]->fY, 0.5f);
+}
+
+// {"root": {"cables": [], ..., "_0": [1, 1, ...], "_1": [{"$ref": "$._0"}, ...], ...}}: each note a list of
+// references to the previous one, so `levels` notes of `width` entries expand to width^levels values.
+std::string ReferenceChain(int levels, int width) {
+    std::string text = R"({"root": {"cables": [], "pins": [], "mElements": null, "targetList": null, "fCameraSize": 0, "_0": [)";
+    for (int i = 0; i < width; ++i) text += i ? ",1" : "1";
+    text += "]";
+    for (int l = 1; l <= levels; ++l) {
+        text += ", \"_" + std::to_string(l) + "\": [";
+        for (int i = 0; i < width; ++i) text += (i ? "," : "") + std::string(R"({"$ref": "$._)") + std::to_string(l - 1) + "\"}";
+        text += "]";
+    }
+    return text + "}}";
+}
+
+// Text that is no level costs little to refuse: nesting is measured before it is parsed, references
+// share one budget of copies, and the message says where the text went wrong.
+TEST(LevelJson, HostileTextIsRefusedCheaply) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;  // the start of the error
+    };
+    const Case cases[] = {
+        {"200000 brackets", std::string(200000, '['), "line 1, column 65: nested deeper than 64 levels"},
+        {"deep on line 3", "{\n\"pins\":\n" + std::string(100, '[') , "line 3, column 64: nested deeper than 64 levels"},
+        {"syntax error", "{\"pins\": [1,}", "parse error at line 1, column 13: syntax error"},
+        {"number past a double", R"({"fCameraSize": 1e400})", "number overflow"},
+        {"reference chain of 1.6 KB", ReferenceChain(10, 10), ": references copy more than 100000 values in all"},
+        {"reference to nowhere", R"({"root": {"cables": {"$ref": "$.pins"}}})", R"($.cables: reference "$.pins" names nothing)"},
+    };
+    for (const Case& c : cases) {
+        StageData level;
+        std::string error;
+        EXPECT_FALSE(StageDataFromText(c.text, level, error)) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+        EXPECT_LT(error.size(), 300u) << c.what;
+    }
+    // Brackets inside strings are text, not nesting.
+    StageData level;
+    std::string error;
+    const std::string bracketsInANote = R"({"_note": ")" + std::string(1000, '[') + R"(\"[",
+        "cables": [], "pins": [], "mElements": null, "targetList": null, "fCameraSize": 0})";
+    EXPECT_TRUE(StageDataFromText(bracketsInANote, level, error)) << error;
+    // A few references expand as they always did.
+    EXPECT_TRUE(StageDataFromText(ReferenceChain(2, 10), level, error)) << error;
+
+    // A tree built in code is measured too, without recursing into it.
+    nlohmann::ordered_json deep = nlohmann::ordered_json::array();
+    for (int i = 0; i < 100000; ++i) {
+        nlohmann::ordered_json outer = nlohmann::ordered_json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    EXPECT_FALSE(StageDataFromJson(deep, level, error));
+    EXPECT_EQ(error, "$: nested deeper than 64 levels");
 }
 
 StageData SmallLevel() {
@@ -182,14 +279,18 @@ TEST(LevelCheck, FindsWhatTheBuildWouldSkip) {
     };
     const Case cases[] = {
         {"sound", [](StageData&) {}, nullptr},
-        {"missing pin", [](StageData& l) { l.cables[0]->mPins = {0, 7}; }, "names pin 7"},
-        {"negative pin", [](StageData& l) { l.cables[0]->mPins = {-1, 0}; }, "names pin -1"},
-        {"null pin", [](StageData& l) { l.pins[1] = nullptr; }, "pin 1 is null"},
-        {"one pin", [](StageData& l) { l.cables[0]->mPins = {2}; }, "fewer than two pins"},
-        {"pin twice", [](StageData& l) { l.cables[0]->mPins = {0, 1, 0}; }, "one pin twice"},
-        {"null cable", [](StageData& l) { l.cables.push_back(nullptr); }, "cable 1 is null"},
-        {"no colour", [](StageData& l) { l.cables[0]->mColor = static_cast<EnBottleType>(7); }, "colour 7"},
-        {"targets", [](StageData& l) { l.targetList = TargetList{{0}}; }, "other colours"},
+        {"missing pin", [](StageData& l) { l.cables[0]->mPins = {0, 7}; },
+         "$.cables[0].mPins[1]: names pin 7, which is not on the board"},
+        {"negative pin", [](StageData& l) { l.cables[0]->mPins = {-1, 0}; },
+         "$.cables[0].mPins[0]: names pin -1, which is not on the board"},
+        {"null pin", [](StageData& l) { l.pins[1] = nullptr; }, "$.pins[1] is null"},
+        {"one pin", [](StageData& l) { l.cables[0]->mPins = {2}; }, "$.cables[0].mPins: fewer than two pins"},
+        {"pin twice", [](StageData& l) { l.cables[0]->mPins = {0, 1, 0}; }, "$.cables[0].mPins: wraps one pin twice"},
+        {"null cable", [](StageData& l) { l.cables.push_back(nullptr); }, "$.cables[1] is null"},
+        {"no colour", [](StageData& l) { l.cables[0]->mColor = static_cast<EnBottleType>(7); },
+         "$.cables[0].mColor: 7 is no ring colour"},
+        {"targets", [](StageData& l) { l.targetList = TargetList{{0}}; },
+         "$.targetList: the targets ask for other colours than the rings have"},
     };
     for (const Case& c : cases) {
         StageData level = SmallLevel();
@@ -200,7 +301,103 @@ TEST(LevelCheck, FindsWhatTheBuildWouldSkip) {
             continue;
         }
         ASSERT_FALSE(problems.empty()) << c.what;
-        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.what << ": " << problems[0];
+        EXPECT_EQ(problems[0], c.problem) << c.what;
+        // The game builds around these: the file still decodes.
+        auto bytes = LevelFile::Encode(level);
+        ASSERT_TRUE(bytes.Ok()) << bytes.ErrorMessage();
+        EXPECT_TRUE(LevelFile::Decode(bytes.Value()).Ok()) << c.what;
+    }
+}
+
+// Values the board cannot be built from: the check names the member, and a level file or JSON level
+// holding one does not load at all, so the game refuses it as it refuses a missing file.
+TEST(LevelCheck, RefusesValuesTheBoardCannotTake) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(StageData&)> spoil;
+        const char* problem;  // nullptr: within the limits
+    };
+    auto pin = [](StageData& l, size_t i) -> PinData& { return *l.pins[i]; };
+    auto key = [](StageData& l) -> KeyData& { return std::get<KeyData>((*l.mElements)[1]->mElementData); };
+    const Case cases[] = {
+        {"a pin far out", [&](StageData& l) { pin(l, 1).fX = 1e4f; }, "$.pins[1].fX: 10000 is outside -100 to 100"},
+        {"a pin at NaN", [&](StageData& l) { pin(l, 0).fY = nan; }, "$.pins[0].fY: nan is not a finite number"},
+        {"a pin at infinity", [&](StageData& l) { pin(l, 2).fX = -inf; }, "$.pins[2].fX: -inf is not a finite number"},
+        {"a pin near the float limit", [&](StageData& l) { pin(l, 2).fY = 3e38f; },
+         "$.pins[2].fY: 3e+38 is outside -100 to 100"},
+        {"the ignored z too", [&](StageData& l) { pin(l, 0).fZ = inf; }, "$.pins[0].fZ: inf is not a finite number"},
+        {"camera NaN", [](StageData& l) { l.fCameraSize = nan; }, "$.fCameraSize: nan is not a finite number"},
+        {"camera infinite", [](StageData& l) { l.fCameraSize = inf; }, "$.fCameraSize: inf is not a finite number"},
+        {"camera huge", [](StageData& l) { l.fCameraSize = 3e38f; }, "$.fCameraSize: 3e+38 is outside 3 to 100"},
+        {"camera tiny", [](StageData& l) { l.fCameraSize = 1e-30f; }, "$.fCameraSize: 1e-30 is outside 3 to 100"},
+        {"camera negative", [](StageData& l) { l.fCameraSize = -5.f; }, "$.fCameraSize: -5 is negative (0 means unset)"},
+        {"layer overflowing the sorting order", [](StageData& l) { l.cables[0]->mPinPutLevel = 2147483647; },
+         "$.cables[0].mPinPutLevel: 2147483647 is outside 0 to 100"},
+        {"negative layer", [](StageData& l) { l.cables[0]->mPinPutLevel = -1; },
+         "$.cables[0].mPinPutLevel: -1 is outside 0 to 100"},
+        {"twist", [](StageData& l) { l.cables[0]->mPinTorsionalLevel = 11; },
+         "$.cables[0].mPinTorsionalLevel: 11 is outside 0 to 10"},
+        {"negative twist", [](StageData& l) { l.cables[0]->mPinTorsionalLevel = -2147483647 - 1; },
+         "$.cables[0].mPinTorsionalLevel: -2147483648 is outside 0 to 10"},
+        {"element id", [](StageData& l) { (*l.mElements)[0]->mElementID = 1000; },
+         "$.mElements[0].mElementID: 1000 is outside 0 to 999"},
+        {"negative element id", [](StageData& l) { (*l.mElements)[0]->mElementID = -1; },
+         "$.mElements[0].mElementID: -1 is outside 0 to 999"},
+        {"element pin", [](StageData& l) { (*l.mElements)[0]->mElementData = int32_t{-1}; },
+         "$.mElements[0].mElementData: -1 is outside 0 to 999"},
+        {"key pin", [&](StageData& l) { key(l).mPinIndex = 5000; },
+         "$.mElements[1].mElementData.mPinIndex: 5000 is outside 0 to 999"},
+        {"key position", [&](StageData& l) { key(l).mRotationEuler.mY = nan; },
+         "$.mElements[1].mElementData.mRotationEuler.mY: nan is not a finite number"},
+        {"too many pins", [](StageData& l) { l.pins.resize(1001); }, "$.pins: 1001 entries, more than 1000"},
+        {"at every limit", [&](StageData& l) {
+             pin(l, 0).fX = -100.f;
+             pin(l, 1).fY = 100.f;
+             l.cables[0]->mPinPutLevel = 100;
+             l.cables[0]->mPinTorsionalLevel = 10;
+             (*l.mElements)[0]->mElementID = 999;
+             (*l.mElements)[0]->mElementData = int32_t{999};
+             l.fCameraSize = 100.f;
+         }, nullptr},
+        {"smallest camera", [](StageData& l) { l.fCameraSize = 3.f; }, nullptr},
+        {"unset camera", [](StageData& l) { l.fCameraSize = 0.f; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageData level = SmallLevel();
+        level.fCameraSize = 8.f;
+        level.mElements.emplace();
+        level.mElements->push_back(std::make_shared<ElementData>(ElementData{ElementId::Lock, int32_t{1}}));
+        level.mElements->push_back(std::make_shared<ElementData>(ElementData{ElementId::Key, KeyData{0, {0.5f, -1.f, 0.f}}}));
+        c.spoil(level);
+
+        const auto problems = LevelFile::Check(level);
+        const auto limits = LevelFile::CheckLimits(level);
+        auto bytes = LevelFile::Encode(level);
+        ASSERT_TRUE(bytes.Ok()) << bytes.ErrorMessage();
+        auto decoded = LevelFile::Decode(bytes.Value());
+        StageData fromJson;
+        std::string jsonError;
+        const bool jsonRead = StageDataFromText(StageDataToText(level), fromJson, jsonError);
+        if (!c.problem) {
+            EXPECT_TRUE(limits.empty()) << limits.front();
+            EXPECT_TRUE(decoded.Ok()) << decoded.ErrorMessage();
+            EXPECT_TRUE(jsonRead) << jsonError;
+            continue;
+        }
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems[0], c.problem);
+        ASSERT_FALSE(limits.empty());
+        EXPECT_EQ(limits[0], c.problem);
+        // Both ways into the game refuse it and name the member. JSON has no NaN or infinity (the
+        // text holds null there), so that way names the member with its own complaint.
+        ASSERT_FALSE(decoded.Ok());
+        EXPECT_EQ(decoded.ErrorMessage(), c.problem);
+        EXPECT_FALSE(jsonRead);
+        const std::string member = std::string(c.problem).substr(0, std::string(c.problem).find(':'));
+        EXPECT_EQ(jsonError.rfind(member + ":", 0), 0u) << jsonError;
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the reader's libFuzzer target with clang (the main build is g++) and fuzzes it for 30 s over
-# the fixtures plus the committed corpus. A crash input lands in WORK/; fix the fault and add the input
+# the fixtures plus the committed corpus; the target maps what decodes into the game's level and save
+# records (FuzzReader.cpp). A crash input lands in WORK/; fix the fault and add the input
 # to tests/formats/nrbf/fuzz/corpus/ so it is replayed on every run.
 # usage: run_fuzz.sh SOURCE_ROOT FIXTURE_DIR WORK_DIR [SECONDS]
 set -uo pipefail
@@ -18,7 +19,12 @@ command -v clang++ >/dev/null || fail "clang++ not found: the fuzz run needs cla
 
 rm -rf "$work"
 mkdir -p "$work/corpus" "$work/obj" || fail "cannot create $work"
-sources=("$root"/formats/nrbf/*.cpp "$root/tools/nrbf/JsonDump.cpp" "$root/tests/formats/nrbf/fuzz/FuzzReader.cpp")
+# The reader and its dump, and what the target maps decoded graphs into: the game's level records with
+# their check and JSON form, and the save records (those whose constructors or members need code).
+sources=("$root"/formats/nrbf/*.cpp "$root/tools/nrbf/JsonDump.cpp"
+         "$root/puzzle/LevelFile.cpp" "$root/puzzle/StageDataJson.cpp"
+         "$root"/persistence/{LeaderboardCache,LocalTime,RankRecord,RankRecordList}.cpp
+         "$root/tests/formats/nrbf/fuzz/FuzzReader.cpp")
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root")
 # Four compiles at a time: the machine is shared.
 export work
