@@ -8,15 +8,14 @@
 #include "app/Boot.h"
 #include "app/Gallery.h"
 #include "app/LanguagesPage.h"
-#include "app/LevelLoop.h"
 #include "puzzle/StageScript.h"
 #include "engine/core/Log.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "puzzle/BoardScene.h"
-#include "puzzle/CollectAreaScene.h"
 #include "puzzle/RegisterPuzzleBoardComponents.h"
 #include "puzzle/RegisterPuzzleCollectComponents.h"
-#include "persistence/DataManager.h"
+#include "puzzle/page/JamPage.h"
+#include "puzzle/page/JamScene.h"
+#include "puzzle/page/RegisterPuzzlePageComponents.h"
 #include "shell/boot/GlobalStatus.h"
 #include "shell/boot/MultiBoot.h"
 #include "shell/UIConst.h"
@@ -31,28 +30,19 @@ void RegisterComponents() {
     RegisterConfigComponents();
     RegisterPuzzleBoardComponents();
     RegisterPuzzleCollectComponents();
+    RegisterPuzzlePageComponents();
 }
 
 namespace {
 
-// The level the main scene plays: the one a caller chose, else where the player's profile stands.
-int LevelToPlay() {
-    if (Brisko::GlobalStatus::m_level > 0) return Brisko::GlobalStatus::m_level;
-    int level = DataManager::Instance().GetProfile().level;
-    return level > 0 ? level : 1;
-}
-
-// Until the game page exists the main scene is the board of the level over the collect area.
+// The main scene: the board over the collect area under the game page, which plays the level a
+// caller chose (handed down here, as the page may not look at the boot's state) or the profile's.
 void BuildMainScene(engine::Scene&) {
-    BoardSceneOptions board;
-    board.level = LevelToPlay();
-    board.startLevel = false;  // the collect area must be there to take the level's targets
-    BoardScene built = BuildBoardScene(board);
-    CollectAreaSceneOptions area;
-    area.stage = built.stage;
-    BuildCollectAreaScene(area);
-    built.stage->gameObject().AddComponent<LevelLoop>().stage = engine::Ref<StageScript>(built.stage);
-    built.stage->NewGame();
+    if (Brisko::GlobalStatus::m_level > 0) {
+        JamPage::RequestedLevel = Brisko::GlobalStatus::m_level;
+        Brisko::GlobalStatus::m_level = 0;
+    }
+    BuildJamScene();
 }
 
 }  // namespace

@@ -1,0 +1,264 @@
+#include "puzzle/page/JamPage.h"
+
+#include "config/LocManager.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/GameObject.h"
+#include "persistence/DataManager.h"
+#include "persistence/LocalSettings.h"
+#include "puzzle/StageScript.h"
+#include "puzzle/page/DotWinDialog.h"
+#include "services/AnalyticsManager.h"
+#include "shell/DebugLog.h"
+#include "shell/EventBus.h"
+#include "shell/managers/AudioManager.h"
+#include "ui/MessageBox.h"
+#include "ui/UISound.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kModule = "JamPage";
+
+// The banner's drop and rise, and the backdrop's darkness behind it.
+constexpr float kBannerIn = 0.5f;
+constexpr float kBannerHold = 1.5f;
+constexpr float kBannerOut = 0.5f;
+constexpr float kBackdropAlpha = 0.5f;
+constexpr float kBossSoundVolume = 0.7f;
+constexpr float kEndSoundVolume = 0.7f;
+
+AnalyticsManager* Analytics() { return AnalyticsManager::Instance(); }
+
+// One screen height in the banner's parent's units, so the banner starts and ends just off screen.
+float ScreenHeightIn(const Transform& t) {
+    const Transform* parent = t.parent();
+    float scale = parent ? parent->lossyScale().y : 1.f;
+    if (scale <= 0.f) scale = 1.f;
+    return static_cast<float>(Screen::height()) / scale;
+}
+
+}  // namespace
+
+StageScript* JamPage::Stage() const {
+    if (StageScript* s = m_jamMap.Get()) return s;
+    return StageScript::Instance();
+}
+
+GameState JamPage::State() const {
+    StageScript* s = Stage();
+    return s ? s->State : GameState::NONE;
+}
+
+void JamPage::SetState(GameState state) {
+    if (StageScript* s = Stage()) s->State = state;
+}
+
+void JamPage::Awake() {
+    // The game page holds the scene: a box answered over it must never reload the level.
+    m_isScenePage = true;
+    if (!m_listening) {
+        EventBus::NewGame.Add(this, &JamPage::On_NewGame);
+        EventBus::GameState.Add(this, &JamPage::On_UpdateGameState);
+        LocManager::onLangChanged.Add(this, &JamPage::On_LangChanged);
+        m_listening = true;
+    }
+    if (Button* b = m_settingsButton.Get()) m_settingsListener = b->onClick.Add(this, &JamPage::On_ClickSettings);
+}
+
+void JamPage::Start() {
+    if (!m_jamMap) m_jamMap = StageScript::Instance();
+    Init();
+}
+
+void JamPage::OnDestroy() {
+    if (m_listening) {
+        EventBus::NewGame.Remove(this, &JamPage::On_NewGame);
+        EventBus::GameState.Remove(this, &JamPage::On_UpdateGameState);
+        LocManager::onLangChanged.Remove(this, &JamPage::On_LangChanged);
+        m_listening = false;
+    }
+    if (Button* b = m_settingsButton.Get(); b && m_settingsListener) b->onClick.Remove(m_settingsListener);
+    m_settingsListener = 0;
+    UIPage::OnDestroy();
+}
+
+void JamPage::Init() {
+    // Which level: the one asked for (kept as the player's level from now on), else where the profile
+    // stands; a profile that never played starts at 1.
+    DataManager& data = DataManager::Instance();
+    PlayerProfile& profile = data.GetProfile();
+    if (RequestedLevel > 0) {
+        m_level = RequestedLevel;
+        RequestedLevel = 0;
+        profile.level = m_level;
+        data.SaveProfile(profile);
+    } else {
+        if (profile.level <= 0) {
+            profile.level = 1;
+            data.SaveProfile(profile);
+        }
+        m_level = profile.level;
+    }
+
+    SetState(GameState::NONE);
+    if (StageScript* s = Stage()) s->mLevel = m_level;
+    RefreshCaption();
+
+    // The booster bar stays empty until the boosters come: nothing of an earlier level may linger.
+    if (GameObject* bar = m_propParent.Get()) {
+        for (int i = bar->transform().childCount() - 1; i >= 0; --i) Destroy(bar->transform().GetChild(i)->gameObject());
+    }
+
+    // A restart in the middle of the banner starts it over, not on top of the old one.
+    if (m_newGame.IsValid()) StopCoroutine(m_newGame);
+    if (m_banner.IsValid()) StopCoroutine(m_banner);
+    m_banner = {};
+    HideBossBanner();
+    m_newGame = StartCoroutine(NewGameSequence());
+}
+
+void JamPage::RefreshCaption() {
+    if (engine::Text* t = mLevel.Get()) t->SetText(LocManager::t(enLanguage::KEY_LEVEL) + std::to_string(m_level));
+}
+
+Coroutine JamPage::NewGameSequence() {
+    co_await Wait::Seconds(StartDelay);
+    if (GameObject* fx = mParticleWinObj.Get()) fx->SetActive(false);
+    if (GameObject* gold = mGoldObj.Get()) gold->SetActive(true);
+    AudioManager::PlayMusic(AudioManager::GetAudio(Music));
+    SetState(GameState::PLAYING);
+    StageScript* stage = Stage();
+    if (stage) stage->NewGame();
+    else DebugLog::LogWarning("no stage to build level " + std::to_string(m_level) + " on", kModule);
+
+    if (m_level % BossLevelEvery == 0) {
+        if (m_banner.IsValid()) StopCoroutine(m_banner);
+        m_banner = StartCoroutine(BossBanner());
+        co_await m_banner;
+    } else {
+        HideBossBanner();
+    }
+    // New elements and boosters introduce themselves here once they exist.
+    if (AnalyticsManager* a = Analytics()) a->OnLevelBegin(m_level, LocalSettings::TicketId());
+}
+
+void JamPage::HideBossBanner() {
+    if (Image* bg = m_bossLevelBgImg.Get()) {
+        DOTween::Kill(*bg);
+        bg->gameObject().SetActive(false);
+    }
+    if (GameObject* banner = m_bossLevelObj.Get()) {
+        DOTween::Kill(banner->transform());
+        if (m_bannerRestKnown) banner->transform().SetLocalPosition(m_bannerRest);
+        banner->SetActive(false);
+    }
+    m_bannerShowing = false;
+}
+
+Coroutine JamPage::BossBanner() {
+    Image* bg = m_bossLevelBgImg.Get();
+    GameObject* banner = m_bossLevelObj.Get();
+    if (!bg || !banner) co_return;
+    Transform& t = banner->transform();
+    if (!m_bannerRestKnown) {
+        m_bannerRest = t.localPosition();
+        m_bannerRestKnown = true;
+    }
+    const float screen = ScreenHeightIn(t);
+    DOTween::Kill(t);
+    DOTween::Kill(*bg);
+    m_bannerShowing = true;
+    bg->gameObject().SetActive(true);
+    bg->SetColor(Color(0.f, 0.f, 0.f, 0.f));
+    banner->SetActive(true);
+    t.SetLocalPosition(m_bannerRest + Vector3(0.f, screen, 0.f));
+    AudioManager::PlaySfx("boss_tip", kBossSoundVolume);
+    co_await Wait::Seconds(0.5f);
+
+    Ref<Image> bgRef(bg);
+    auto getColor = [bgRef] { return bgRef ? bgRef->color() : Color(0.f, 0.f, 0.f, 0.f); };
+    auto setColor = [bgRef](Color c) {
+        if (bgRef) bgRef->SetColor(c);
+    };
+    DOTween::ToAlpha(getColor, setColor, kBackdropAlpha, kBannerIn).SetTarget(*bg);
+    t.DOLocalMove(m_bannerRest, kBannerIn).SetEase(Ease::OutBack, 1.2f);
+    co_await Wait::Seconds(kBannerIn + kBannerHold);
+
+    AudioManager::PlaySfx("boss_tip", kBossSoundVolume);
+    co_await Wait::Seconds(0.5f);
+    DOTween::ToAlpha(getColor, setColor, 0.f, kBannerOut).SetTarget(*bg);
+    t.DOLocalMove(m_bannerRest - Vector3(0.f, screen, 0.f), kBannerOut).SetEase(Ease::InBack, 1.2f);
+    co_await Wait::Seconds(kBannerOut);
+    HideBossBanner();
+}
+
+void JamPage::On_NewGame(int, int level) {
+    RequestedLevel = level;
+    Init();
+}
+
+void JamPage::On_UpdateGameState(int state, int param, int) {
+    if (state == static_cast<int>(GameState::WIN)) Win();
+    else if (state == static_cast<int>(GameState::LOSE)) Lose(param);
+}
+
+void JamPage::Win() {
+    if (State() == GameState::WIN) return;
+    if (GameObject* gold = mGoldObj.Get()) gold->SetActive(false);
+    if (GameObject* fx = mParticleWinObj.Get()) fx->SetActive(true);
+    SetState(GameState::WIN);
+
+    // Stored before anything animates: a player who quits on the dialog keeps the level and the coins.
+    DataManager& data = DataManager::Instance();
+    PlayerProfile& profile = data.GetProfile();
+    profile.level = m_level + 1;
+    profile.AddReward(ItemCount(enGameProps::COIN, WinCoins));
+    data.SaveProfile(profile);
+    DebugLog::Log("level " + std::to_string(m_level) + " won, next " + std::to_string(profile.level), kModule);
+
+    AudioManager::PlaySfx("gameWin", kEndSoundVolume);
+    if (GameObject* go = CreateFromPrefab(UIConst::WinDialog, true)) {
+        if (auto* dlg = go->GetComponent<DotWinDialog>()) {
+            dlg->Init(m_level, WinCoins);
+            dlg->Popup();
+            m_winDialog = dlg;
+        } else {
+            DebugLog::LogError("the WinDialog template has no DotWinDialog", kModule);
+        }
+    }
+    if (AnalyticsManager* a = Analytics()) a->OnLevelComplete(m_level, 1, LocalSettings::TicketId());
+}
+
+void JamPage::Lose(int failReason) {
+    if (State() == GameState::LOSE) return;
+    SetState(GameState::LOSE);
+    if (StageScript* s = Stage()) s->GameLose();
+    DebugLog::Log("level " + std::to_string(m_level) + " lost, again", kModule);
+
+    AudioManager::PlaySfx("gameLose3", kEndSoundVolume);
+    const int level = m_level;
+    if (GameObject* go = CreateFromPrefab(UIConst::LoseDialog, true)) {
+        if (auto* box = go->GetComponent<MessageBox>()) {
+            const enLanguage text = failReason == 0 ? enLanguage::KEY_FAIL_FILL : enLanguage::KEY_FAIL_ENTANGLE;
+            box->UIDialog::SetText(LocManager::t(enLanguage::KEY_LEVEL) + std::to_string(level), LocManager::t(text));
+            box->SetCallback(0, LocManager::t(enLanguage::KEY_CONTINUE), {});
+            // However the box goes (its button, its cross, the back key) the level starts again.
+            box->SetCloseCallback([level] { EventBus::NewGame.Invoke(0, level); });
+            box->Popup();
+            m_loseBox = box;
+        } else {
+            DebugLog::LogError("the LoseDialog template has no MessageBox", kModule);
+        }
+    }
+    if (AnalyticsManager* a = Analytics()) a->OnLevelFail(level, FailReasonText);
+}
+
+void JamPage::On_LangChanged() { RefreshCaption(); }
+
+void JamPage::On_ClickSettings() {
+    AudioManager::Click();
+    DebugLog::Log("settings dialog comes later", kModule);
+}

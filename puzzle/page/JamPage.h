@@ -1,0 +1,83 @@
+// The page a level is played on, the base page of the main scene: it picks the level, shows its number
+// and the player's coins, starts the board, plays the boss banner on every tenth level, and answers
+// the end of a level with the win dialog (next level, 50 coins) or the lose box (the same level again).
+// It stays while dialogs come and go over it (m_isScenePage), so answering one never reloads the level.
+#pragma once
+
+#include "engine/core/Coroutine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "puzzle/page/DotWinDialog.h"
+#include "shell/GameState.h"
+#include "ui/MessageBox.h"
+#include "ui/UIPage.h"
+
+class StageScript;
+
+class JamPage : public UIPage {
+public:
+    static constexpr int WinCoins = 50;
+    static constexpr int BossLevelEvery = 10;
+    static constexpr float StartDelay = 0.1f;
+    static constexpr const char* Music = "bgm_main03";
+    static constexpr const char* FailReasonText = "Have no chance";
+
+    // The level a caller chose for the next start (the boot's --level, a hub's pick). The app hands it
+    // down, since this folder may not look at the boot's own state; Init takes it and clears it.
+    static inline int RequestedLevel = 0;
+
+    // ---- scene-set ----
+    engine::Ref<engine::Text> mLevel;               // the caption "Level 12"
+    engine::Ref<StageScript> m_jamMap;              // the stage; the running scene's when not set
+    engine::Ref<engine::GameObject> mGoldObj;       // the coin display, hidden on a win
+    engine::Ref<engine::GameObject> mParticleWinObj;  // optional celebration shown on a win
+    engine::Ref<engine::Image> m_bossLevelBgImg;    // the boss backdrop
+    engine::Ref<engine::GameObject> m_bossLevelObj; // the boss banner
+    engine::Ref<engine::GameObject> m_propParent;   // the booster bar (empty until boosters come)
+    engine::Ref<engine::Button> m_settingsButton;
+
+    // ---- state ----
+    int m_level = 0;
+
+    GameState State() const;
+    void SetState(GameState state);
+    StageScript* Stage() const;
+    // The win dialog or the lose box while it is open.
+    DotWinDialog* OpenWinDialog() const { return m_winDialog.Get(); }
+    MessageBox* OpenLoseBox() const { return m_loseBox.Get(); }
+    // True from the banner's drop until its backdrop hides again.
+    bool IsBossBannerShowing() const { return m_bannerShowing; }
+
+    void Init();
+    void RefreshCaption();
+
+    // Event handlers.
+    void On_NewGame(int area, int level);
+    void On_UpdateGameState(int state, int param, int steps);
+    void On_LangChanged();
+    void On_ClickSettings();
+    void On_CollectPin(engine::Component*) {}
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    const char* TypeName() const override { return "JamPage"; }
+
+private:
+    engine::Coroutine NewGameSequence();
+    engine::Coroutine BossBanner();
+    void Win();
+    void Lose(int failReason);
+    void HideBossBanner();
+
+    engine::CoroutineHandle m_newGame;
+    engine::CoroutineHandle m_banner;
+    engine::Ref<DotWinDialog> m_winDialog;
+    engine::Ref<MessageBox> m_loseBox;
+    engine::Vector3 m_bannerRest{};
+    bool m_bannerRestKnown = false;
+    bool m_bannerShowing = false;
+    bool m_listening = false;
+    int m_settingsListener = 0;
+};
