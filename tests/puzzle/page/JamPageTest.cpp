@@ -261,7 +261,7 @@ TEST_F(JamPageTest, TheCaptionFollowsALanguageChange) {
     constexpr int kFrench = 4;
     loc.SetLanguage(kFrench);
     loc.LanguageConfigChange(before, kFrench);
-    EXPECT_EQ(page->mLevel->text(), "Niveau7");
+    EXPECT_EQ(page->mLevel->text(), "Niveau 7");  // the text carries its own space
 }
 
 // A win pays before anything animates: when the dialog opens, the saved profile already holds the next
