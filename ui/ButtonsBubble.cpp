@@ -58,6 +58,7 @@ Vector2 ButtonsBubble::ViewportPositionOf(const GameObject& target) {
 }
 
 void ButtonsBubble::LateUpdate() {
+    MessageBox::LateUpdate();
     GameObject* target = m_target.Get();
     if (!target) return;
     Panel().transform().SetPosition(target->transform().position());

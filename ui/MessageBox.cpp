@@ -8,6 +8,8 @@
 #include "ui/UISound.h"
 #include "ui/UIText.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 MessageBox* MessageBox::Create(const std::string& title, const std::string& msg) {
@@ -103,6 +105,31 @@ void MessageBox::Show() {
     for (int i = m_usedCount; i < static_cast<int>(Buttons.size()); ++i) {
         if (GameObject* go = ButtonObject(i)) go->SetActive(false);
     }
+}
+
+void MessageBox::LateUpdate() {
+    UIDialog::LateUpdate();
+    MatchCaptionSizes();
+}
+
+void MessageBox::MatchCaptionSizes() {
+    for (size_t i = m_captionSizes.size(); i < Buttons.size(); ++i) {
+        Text* label = Buttons[i].Get();
+        m_captionSizes.push_back(label ? label->fontSize() : 0);
+    }
+    std::vector<std::pair<Text*, int>> shown;
+    int shared = 0;
+    for (size_t i = 0; i < Buttons.size(); ++i) {
+        Text* label = Buttons[i].Get();
+        GameObject* button = ButtonObject(static_cast<int>(i));
+        if (!label || !label->bestFit() || !button || !button->activeSelf()) continue;
+        // Each fits from its own size first; the row then takes the smallest of them.
+        label->SetFontSize(m_captionSizes[i]);
+        const int fits = label->Fitted().fontSize;
+        shared = shown.empty() ? fits : std::min(shared, fits);
+        shown.emplace_back(label, m_captionSizes[i]);
+    }
+    for (auto& [label, own] : shown) label->SetFontSize(std::min(own, shared));
 }
 
 void MessageBox::Close() {

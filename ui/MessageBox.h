@@ -1,7 +1,9 @@
 // The message box: a dialog with a title, a text and up to a few buttons (template "MessageBox").
 // Each button's caption is a label whose parent object is the button. A button set with SetCallback
 // runs its action, then plays the click and closes the box; buttons from index m_usedCount on are
-// hidden when the box shows, so a box shows exactly the buttons it was given (or a single OK).
+// hidden when the box shows, so a box shows exactly the buttons it was given (or a single OK). Captions
+// that shrink to fit their button (Text::bestFit) share one size across the row, so a long word in one
+// language does not leave one tiny caption beside two big ones.
 #pragma once
 
 #include "engine/ui/Image.h"
@@ -36,6 +38,7 @@ public:
     using UIDialog::Show;
     void Show() override;
     void Close() override;
+    void LateUpdate() override;
 
     const char* TypeName() const override { return "MessageBox"; }
 
@@ -48,7 +51,12 @@ private:
     // Drops the click actions this box gave button `index`.
     void RemoveActions(int index);
 
+    // Every visible shrinking caption at the size the tightest of them fits at.
+    void MatchCaptionSizes();
+
     // The listener ids added to each button, so they come off one by one (ListenerList::Clear is not
     // safe outside an invocation).
     std::vector<std::vector<int>> m_actionIds;
+    // Each caption's own largest size, as the template gave it.
+    std::vector<int> m_captionSizes;
 };

@@ -30,6 +30,8 @@ public:
 
     void Close() override;
     void OnDestroy() override;
+    // The mask, like a dialog's, covers the whole page area, notch strip included.
+    void LateUpdate() override { CoverWithMask(m_mask.Get()); }
 
     const char* TypeName() const override { return "MessageTips"; }
 

@@ -28,7 +28,8 @@ void RegisterGameUiComponents() {
                        Field("m_autoDestroy", &UIPage::m_autoDestroy),
                        Field("m_destroyParent", &UIPage::m_destroyParent),
                        Field("m_sortingOrder", &UIPage::m_sortingOrder),
-                       Field("m_attached", &UIPage::m_attached));
+                       Field("m_attached", &UIPage::m_attached),
+                       Field("m_isScenePage", &UIPage::m_isScenePage));
     REGISTER_COMPONENT(UIDialogTitleBar,
                        Field("m_title", &UIDialogTitleBar::m_title),
                        Field("m_btnX", &UIDialogTitleBar::m_btnX));

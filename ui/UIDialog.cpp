@@ -18,6 +18,7 @@ void UIDialog::UnbindX() {
 
 void UIDialog::Show() {
     UIPage::Show();
+    if (Image* mask = m_mask.Get()) CoverWithMask(&mask->gameObject());
     UnbindX();
     UIDialogTitleBar* bar = m_titlebar.Get();
     if (Button* x = bar ? bar->m_btnX.Get() : nullptr) {
@@ -74,6 +75,10 @@ void UIDialog::SetText(const std::string& title, const std::string& text) {
 }
 
 void UIDialog::On_ClickX() { CancelPage(); }
+
+void UIDialog::LateUpdate() {
+    if (Image* mask = m_mask.Get()) CoverWithMask(&mask->gameObject());
+}
 
 void UIDialog::OnDestroy() {
     UnbindX();

@@ -1,6 +1,8 @@
 // A page with a panel that pops up over a dimming mask, and an optional title bar with a close button.
 // The mask takes every press that misses the panel, so nothing below the dialog (the board, the page
-// behind) hears of it. Every dialog of the game opens with Popup().
+// behind) hears of it; it covers all the page was stretched over (the whole screen for a page with its
+// own canvas) even when the page's content keeps out of a notch. Every dialog of the game opens with
+// Popup().
 #pragma once
 
 #include "engine/ui/CanvasGroup.h"
@@ -34,6 +36,8 @@ public:
     virtual void On_ClickX();
 
     void OnDestroy() override;
+    // After the fitting components (Update) have inset the page: the mask goes back over the whole area.
+    void LateUpdate() override;
 
     const char* TypeName() const override { return "UIDialog"; }
 

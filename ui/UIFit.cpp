@@ -73,4 +73,12 @@ bool FitEdgesToWorld(RectTransform& rt, Vector3 worldMin, Vector3 worldMax, floa
     return true;
 }
 
+bool CoverPageArea(RectTransform& mask, const RectTransform& page, float threshold) {
+    const RectTransform* area = page.parentRect();
+    if (!area) area = CanvasRectOf(page);
+    if (!area || area == &mask) return false;
+    auto corners = area->GetWorldCorners();
+    return FitEdgesToWorld(mask, corners[0], corners[2], threshold);
+}
+
 }  // namespace UIFit

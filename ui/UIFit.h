@@ -21,4 +21,9 @@ bool FitEdgesToWorld(engine::RectTransform& rt, engine::Vector3 worldMin, engine
 void CanvasCorners(const engine::RectTransform& canvas, bool safeArea, engine::Vector3& worldMin,
                    engine::Vector3& worldMax);
 
+// Keeps `mask` over the whole rectangle `page` was stretched over (its parent: for a page with a canvas
+// of its own, the whole screen), whatever insets the page itself gets from the safe area or a scaler:
+// a dimming mask must darken and catch the strip under a notch too. True when something moved.
+bool CoverPageArea(engine::RectTransform& mask, const engine::RectTransform& page, float threshold);
+
 }  // namespace UIFit

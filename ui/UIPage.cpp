@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "shell/DebugLog.h"
+#include "ui/UIFit.h"
 #include "ui/UISafeArea.h"
 #include "ui/UIScaler.h"
 #include "ui/UIText.h"
@@ -159,8 +160,9 @@ void UIPage::Close() {
         Destroy(*target, 0.1f);
     }
     Prune();
-    // Closing the last page of a scene returns to the main scene.
-    if (m_pageStack.empty()) BackToMain();
+    // Closing the last page of a scene returns to the main scene, but only when nothing of the scene's
+    // own is left: over the game page that would restart the level the player is in.
+    if (m_pageStack.empty() && !ScenePage(this)) BackToMain();
 }
 
 void UIPage::CancelPage() {
@@ -172,6 +174,13 @@ void UIPage::CancelPage() {
 
 // ---- instance operations ----
 
+void UIPage::CoverWithMask(GameObject* mask) {
+    if (!mask || m_attached || !mask->activeSelf()) return;
+    auto* maskRt = dynamic_cast<RectTransform*>(&mask->transform());
+    auto* pageRt = dynamic_cast<RectTransform*>(&transform());
+    if (maskRt && pageRt && maskRt != pageRt) UIFit::CoverPageArea(*maskRt, *pageRt, 0.5f);
+}
+
 void UIPage::SetAutoDestroy(bool destroy, bool destroyParent, int sortingOrder) {
     m_autoDestroy = destroy;
     m_destroyParent = destroyParent;
@@ -181,6 +190,19 @@ void UIPage::SetAutoDestroy(bool destroy, bool destroyParent, int sortingOrder) 
 void UIPage::SetCloseCallback(Action action) { m_closeCallback.push_back(std::move(action)); }
 
 void UIPage::SetCancelCallback(Action action) { m_cancelCallback.push_back(std::move(action)); }
+
+UIPage* UIPage::ScenePage(const UIPage* closing) {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return nullptr;
+    // Looked up when it matters rather than registered: templates and code set the flag at any time, and a
+    // hidden base page (not on the stack) still holds the scene.
+    for (UIPage* page : FindObjectsOfType<UIPage>(true)) {
+        if (page == closing || !page->m_isScenePage || page->m_closing) continue;
+        if (page->gameObject().IsDestroyPending()) continue;
+        return page;
+    }
+    return nullptr;
+}
 
 void UIPage::BackToMain() {
     SpriteManager::ClearCache();

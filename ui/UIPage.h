@@ -1,6 +1,7 @@
 // Every screen of the game is a page made from a UI template named after it ("SettingsDialog",
 // "MessageBox"). Visible pages form a stack, bottom first, in the order they became visible; the back
-// key cancels the topmost (UIBackKey), and closing the last page of a scene goes back to the main scene.
+// key cancels the topmost (UIBackKey), and closing the last page of a scene goes back to the main scene,
+// unless the scene's own base page (m_isScenePage: the game page, the hub, the gallery) is still there.
 // Feature pages derive from UIPage (or UIDialog) and override the virtual operations.
 //
 // Scene objects used by name: "/Canvas" (the main canvas; its scaler holds the reference resolution),
@@ -43,6 +44,10 @@ public:
     bool m_destroyParent = false;       // destroy the parent (the page's own canvas) instead
     int m_sortingOrder = 2;             // drawing order of the page's own canvas
     bool m_attached = false;            // embedded in another page, not on the stack
+    // The scene's own base page. While it stays (not closed, not destroyed; hidden or off the stack is
+    // fine), emptying the stack never leaves the scene: a box answered or a tip gone over the game must
+    // not reload, and so restart, the level.
+    bool m_isScenePage = false;
     std::vector<Action> m_closeCallback;
     std::vector<Action> m_cancelCallback;
 
@@ -96,6 +101,8 @@ public:
     void SetCancelCallback(Action action);
     // Clears the picture cache and loads MainScene.
     void BackToMain();
+    // A base page other than `closing` that the scene keeps (see m_isScenePage), or null.
+    static UIPage* ScenePage(const UIPage* closing = nullptr);
     void PushPage();
     void PopPage();
     bool IsOnStack() const;
@@ -107,6 +114,9 @@ protected:
     static void RunOnce(std::vector<Action>& list);
     // Between Close() and the next activation.
     bool IsClosing() const { return m_closing; }
+    // Stretches a mask of this page over everything the page covers before its insets (see
+    // UIFit::CoverPageArea); nothing for a missing mask or an embedded page.
+    void CoverWithMask(engine::GameObject* mask);
 
 private:
     static void Prune();

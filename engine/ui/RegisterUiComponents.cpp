@@ -162,7 +162,10 @@ void RegisterUiComponents() {
                        Property("bold", &Text::bold, &Text::SetBold),
                        Property("italic", &Text::italic, &Text::SetItalic),
                        Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing),
-                       Property("language", &Text::language, &Text::SetLanguage));
+                       Property("language", &Text::language, &Text::SetLanguage),
+                       Property("bestFit", &Text::bestFit, &Text::SetBestFit),
+                       Property("minFontSize", &Text::minFontSize, &Text::SetMinFontSize),
+                       Property("breakOnlyAtSpaces", &Text::breakOnlyAtSpaces, &Text::SetBreakOnlyAtSpaces));
     REGISTER_COMPONENT(Selectable,
                        Property("interactable", &Selectable::interactable, &Selectable::SetInteractable),
                        Property("transition", &Selectable::transition, &Selectable::SetTransition),

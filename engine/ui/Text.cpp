@@ -42,6 +42,33 @@ TextFormat Text::Format(int fontSizePixels) const {
     return f;
 }
 
+TextFitResult Text::FitIn(Vector2 box, float scale) const {
+    TextFitResult plain;
+    plain.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(m_fontSize) * scale)));
+    // A box not laid out yet (or shrunk to nothing) has no fit worth working out.
+    if (!m_bestFit || m_text.empty() || !(scale > 0.f) || !(box.x > 0.f && box.y > 0.f)) return plain;
+    TextMeasurer* measurer = Measurer();
+    if (!measurer) return plain;
+    FitKey key{m_text, m_fontSize, m_minFontSize, m_wrap, m_richText, m_bold, m_italic, m_breakOnlyAtSpaces,
+               m_lineSpacing, m_language, box, scale, measurer};
+    if (m_fits[0] && m_fits[0]->key == key) return m_fits[0]->fit;
+    if (m_fits[1] && m_fits[1]->key == key) {
+        std::swap(m_fits[0], m_fits[1]);
+        return m_fits[0]->fit;
+    }
+    const int smallest = std::max(1, static_cast<int>(std::lround(static_cast<float>(m_minFontSize) * scale)));
+    const TextFitResult fit =
+        TextFitter::Fit(*measurer, Runs(), Format(plain.fontSize), box, smallest, m_breakOnlyAtSpaces);
+    m_fits[1] = std::move(m_fits[0]);
+    m_fits[0] = FitEntry{std::move(key), fit};
+    return fit;
+}
+
+TextFitResult Text::Fitted() const {
+    RectTransform* rt = rectTransform();
+    return FitIn(rt ? rt->rect().size() : Vector2(0.f), 1.f);
+}
+
 float Text::preferredWidth() const {
     TextMeasurer* measurer = Measurer();
     if (!measurer) return 0.f;
@@ -73,9 +100,19 @@ void Text::Draw(const UIDrawContext& ctx) {
         hi = glm::max(hi, Vector2(p));
     }
     TextCommand cmd;
-    cmd.runs = std::move(runs);
     cmd.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-    cmd.format = Format(static_cast<int>(std::lround(static_cast<float>(m_fontSize) * ctx.pixelScale)));
+    // Fitted in screen pixels, the size it is drawn at: a fit worked out in canvas units can still run
+    // over by a pixel on a small screen, where the fonts round differently.
+    const TextFitResult fit = FitIn({cmd.rect.width, cmd.rect.height}, ctx.pixelScale);
+    cmd.runs = fit.ellipsized() ? TextFitter::Cut(runs, fit.keep) : std::move(runs);
+    cmd.format = Format(fit.fontSize);
+    if (m_wrap && fit.wrapWidth > 0.f && fit.wrapWidth < cmd.rect.width) {
+        // Wrapped narrower than the box (see TextFitter): the lines keep their place for the alignment.
+        const float spare = cmd.rect.width - fit.wrapWidth;
+        if (cmd.format.alignH == TextAlignH::Center) cmd.rect.x += spare * 0.5f;
+        else if (cmd.format.alignH == TextAlignH::Right) cmd.rect.x += spare;
+        cmd.rect.width = fit.wrapWidth;
+    }
     ctx.list->AddText(ctx.key, std::move(cmd));
 }
 

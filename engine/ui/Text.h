@@ -1,11 +1,21 @@
 // A text label: rich text (<b>, <i>, <color>) laid out in the element's rectangle. Sizes are in canvas
 // units; the backend draws at the screen size, and the preferred sizes come from the text measurer the
 // UI system was given.
+//
+// With bestFit the label shrinks its text to its rectangle instead of running over: from fontSize down
+// to minFontSize, then an ellipsis at the end (TextFitter). A label without wrapping is one line and
+// fits by width: button captions, where a word cut in two ("CANCE/L") is never acceptable. A wrapped
+// label fits width and height without cutting a word; titles also keep CJK phrases whole
+// (breakOnlyAtSpaces).
+// The fit is worked out at the size the label is drawn on the screen, so it holds on every phone; the
+// preferred sizes stay those of fontSize, so layouts do not change with the language.
 #pragma once
 
 #include "engine/render/TextStyle.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextFitter.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +48,22 @@ public:
     // BCP-47 language for the Han glyph variant; empty guesses from the text.
     const std::string& language() const { return m_language; }
     void SetLanguage(std::string lang) { m_language = std::move(lang); }
+    // Shrink to fit (see above); fontSize is then the largest size.
+    bool bestFit() const { return m_bestFit; }
+    void SetBestFit(bool v) { m_bestFit = v; }
+    int minFontSize() const { return m_minFontSize; }
+    void SetMinFontSize(int size) { m_minFontSize = size < 1 ? 1 : size; }
+    // With bestFit and wrapping: lines break at spaces only, so a Chinese or Japanese title shrinks on
+    // its line instead of splitting between characters as body text may.
+    bool breakOnlyAtSpaces() const { return m_breakOnlyAtSpaces; }
+    void SetBreakOnlyAtSpaces(bool v) { m_breakOnlyAtSpaces = v; }
+
+    // How the label fits a box of `box` units when `scale` units stand for one canvas unit (screen pixels
+    // per canvas unit when drawing): the size is in those units. Without bestFit, or without a text
+    // measurer, fontSize times scale, whole.
+    TextFitResult FitIn(Vector2 box, float scale) const;
+    // The fit in the label's own rectangle, in canvas units.
+    TextFitResult Fitted() const;
 
     // Styled runs as drawn (markup parsed when richText), colour times `groupAlpha`.
     std::vector<TextRun> Runs(float groupAlpha = 1.f) const;
@@ -62,6 +88,28 @@ private:
     bool m_italic = false;
     float m_lineSpacing = 1.f;
     std::string m_language;
+    bool m_bestFit = false;
+    int m_minFontSize = 10;
+    bool m_breakOnlyAtSpaces = false;
+
+    // The last fits worked out, with what they depend on: a label that does not change is measured once.
+    // Two of them, so asking for the fit in canvas units does not throw away the one for the screen.
+    struct FitKey {
+        std::string text;
+        int fontSize, minFontSize;
+        bool wrap, richText, bold, italic, breakOnlyAtSpaces;
+        float lineSpacing;
+        std::string language;
+        Vector2 box;
+        float scale;
+        const void* measurer;
+        friend bool operator==(const FitKey&, const FitKey&) = default;
+    };
+    struct FitEntry {
+        FitKey key;
+        TextFitResult fit;
+    };
+    mutable std::optional<FitEntry> m_fits[2];  // the most recent first
 };
 
 }  // namespace engine

@@ -118,6 +118,25 @@ TEST_F(MessageBoxTest, CancelPathsOfAskOkCancelRunOnCancelOnce) {
     }
 }
 
+// Three buttons share 812 units, 24 apart: each caption is 222 wide. At 50 "CONTINUE NOW" (12 glyphs of
+// half the size) would need 300; it fits at 37, and the row follows it so the captions read as one row.
+TEST_F(MessageBoxTest, CaptionsOfARowShareTheSizeOfTheTightest) {
+    auto* box = UIPage::CreateFromPrefab("MessageBox", true)->GetComponent<MessageBox>();
+    box->SetCallback(0, "OK", [] {});
+    box->SetCallback(1, "Continue now", [] {});
+    box->SetCallback(2, "No", [] {});
+    box->Show();
+    Frames(2);
+    for (auto& label : box->Buttons) {
+        EXPECT_EQ(label->fontSize(), 37) << label->text();
+        EXPECT_TRUE(label->Fitted().fits) << label->text();
+    }
+    // A shorter caption gives the row its full size back.
+    box->SetCallback(1, "Cancel", [] {});
+    Frames(2);
+    for (auto& label : box->Buttons) EXPECT_EQ(label->fontSize(), 50) << label->text();
+}
+
 TEST_F(MessageBoxTest, SecondTipReplacesTheFirstAtOnce) {
     MessageTips* first = MessageTips::Show("first", Color::White(), 200.f, 2.f);
     ASSERT_NE(first, nullptr);
