@@ -248,7 +248,7 @@ void BuildGallery() {
     RectTransform& galleryRt = Stretched("Gallery", canvas.transform());
     galleryRt.gameObject().AddComponent<UISafeArea>();
     // The gallery itself is a page: closing every dialog above it keeps the gallery up.
-    galleryRt.gameObject().AddComponent<UIPage>();
+    galleryRt.gameObject().AddComponent<UIPage>().m_isScenePage = true;
     Stretched("UIPages", canvas.transform());
 
     Canvas& prefab = MakeCanvas("CanvasPrefab");

@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "ui/UIStyle.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -102,7 +103,7 @@ void BuildTestUi() {
     // A button that plays a sound and counts its presses.
     auto& buttonRt = UiNode("SoundButton", root, {0.5f, 0.f}, {0, 110}, {520, 124});
     auto& buttonImg = buttonRt.gameObject().AddComponent<Image>();
-    buttonImg.SetColor(Color::FromHex("#3DBE6B"));
+    buttonImg.SetColor(UIStyle::Green);  // white captions keep 3:1 on it
     buttonImg.SetCornerRadius(60);
     buttonImg.SetShadow(PanelShadow{Color(0.f, 0.25f, 0.1f, 0.5f), {0.f, -10.f}, 6.f, 0.f});
     auto& button = buttonRt.gameObject().AddComponent<Button>();

@@ -27,10 +27,11 @@ std::string AnalyticsRecorder::LocalTimeText(std::chrono::system_clock::time_poi
     // strftime's %z gives "+0530"; ISO 8601 readers want the colon form.
     const long offset = local.tm_gmtoff;
     const long absOffset = std::labs(offset);
-    char text[64];
-    std::snprintf(text, sizeof text, "%s.%03lld%c%02ld:%02ld", stamp, millis, offset < 0 ? '-' : '+', absOffset / 3600,
-                  absOffset % 3600 / 60);
-    return text;
+    // Built from pieces rather than one snprintf: g++'s truncation check cannot bound the fields.
+    char tail[16];
+    std::snprintf(tail, sizeof tail, ".%03d%c%02d:%02d", static_cast<int>(millis % 1000), offset < 0 ? '-' : '+',
+                  static_cast<int>(absOffset / 3600 % 100), static_cast<int>(absOffset % 3600 / 60));
+    return std::string(stamp) + tail;
 }
 
 bool AnalyticsRecorder::Write(std::string_view service, std::string_view kind, std::string_view name,
