@@ -35,6 +35,9 @@ void AlongPath(const std::vector<Vector3>& path, float spacing, F&& at) {
     }
 }
 
+// Marks are drawn this much larger than the band is wide: at 540 x 960 a band is about 7 px across.
+constexpr float kMarkScale = 1.3f;
+
 // One colour mark centred on `p` (screen pixels), `dir` along the band, sized to a band `w` wide.
 void AddMark(ScreenMesh& m, CableRenderer::ColourMark kind, Vector2 p, Vector2 dir, float w, const Color& c) {
     using Mark = CableRenderer::ColourMark;
@@ -173,9 +176,11 @@ void CableRenderer::Build(const std::vector<Vector3>& path, const RenderView& vi
         ScreenMesh m;
         Shapes::Polyline(m, points, m_bandWidth * ppu, Tinted(main, tint, kFlashBand), true);
         if (mark != ColourMark::None) {
-            // In the rim's colour, so they read on every hue and never look like the specials' white dashes.
-            const Color c = Tinted(Color(rim.r, rim.g, rim.b, 0.9f * rim.a), tint, kFlashRim);
-            const float w = m_bandWidth * ppu;
+            // Dark ink over every hue (the rim's own shade was too close to the band to read at phone
+            // size), a little larger than the band is wide so the shape shows, and never white, which
+            // the specials' dashes use.
+            const Color c = Tinted(Color(0.11f, 0.12f, 0.2f, 0.82f * rim.a), tint, kFlashRim);
+            const float w = kMarkScale * m_bandWidth * ppu;
             AlongPath(path, m_markSpacing, [&](const Vector3& at, Vector2 dir, float, float) {
                 Vector2 screenDir = view.ToScreen(at + Vector3(dir, 0.f)) - view.ToScreen(at);
                 const float len = glm::length(screenDir);
