@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Image.h"
@@ -19,7 +18,7 @@
 #include "ui/MessageTips.h"
 #include "ui/RegisterGameUi.h"
 #include "ui/UIBackKey.h"
-#include "ui/UICanvasAutoFit.h"
+#include "ui/PageCanvas.h"
 #include "ui/UIPage.h"
 #include "ui/UISafeArea.h"
 #include "ui/UIStyle.h"
@@ -88,15 +87,6 @@ void Recolor(GameObject& button, Color color, Color lip, const std::string& capt
         img->SetShadow(UIStyle::ButtonLip(lip));
     }
     if (auto* label = button.GetComponentInChildren<Text>()) label->SetText(caption);
-}
-
-Canvas& MakeCanvas(const std::string& name) {
-    GameObject& go = GameObject::Create(name);
-    go.AddComponent<RectTransform>();
-    auto& scaler = go.AddComponent<CanvasScaler>();
-    scaler.SetReferenceResolution({1080.f, 1920.f});
-    go.AddComponent<UICanvasAutoFit>();
-    return go.AddComponent<Canvas>();
 }
 
 // A page shrunk to a card, to look at a full-screen template next to the others.
@@ -241,7 +231,7 @@ void BuildGallery() {
     auto& cam = camGo.AddComponent<Camera>();
     cam.SetBackgroundColor(Color::FromHex("#BFE3F5"));
 
-    Canvas& canvas = MakeCanvas("Canvas");
+    Canvas& canvas = MakePageCanvas("Canvas");
     auto& sky = Stretched("Background", canvas.transform()).gameObject().AddComponent<Image>();
     sky.SetSprite("Sprite/ui/bg_sky");
     sky.SetRaycastTarget(false);
@@ -251,9 +241,7 @@ void BuildGallery() {
     galleryRt.gameObject().AddComponent<UIPage>().m_isScenePage = true;
     Stretched("UIPages", canvas.transform());
 
-    Canvas& prefab = MakeCanvas("CanvasPrefab");
-    prefab.gameObject().SetActive(false);
-    GameObject::Create("UIPages");
+    MakePageCanvasRoots();
     GameObject::Create("Boot").AddComponent<UIBackKey>();
 
     BuildWidgets(galleryRt);

@@ -1,6 +1,7 @@
 #include "puzzle/StageScript.h"
 
 #include "config/NumericManager.h"
+#include "config/enLanguage.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +24,8 @@
 #include "puzzle/StageTargets.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
+#include "shell/enGameProps.h"
+#include "shell/managers/AudioManager.h"
 
 #include <algorithm>
 #include <map>
@@ -57,6 +60,7 @@ void StageScript::Awake() {
     EventBus::CameraClick.Add(this, &StageScript::On_CameraClick);
     EventBus::UnPin.Add(this, &StageScript::On_UnPin);
     EventBus::CollectRing.Add(this, &StageScript::On_CollectRing);
+    EventBus::ActivateProp.Add(this, &StageScript::On_ActiveProp);
     m_listening = true;
 }
 
@@ -65,6 +69,7 @@ void StageScript::OnDestroy() {
         EventBus::CameraClick.Remove(this, &StageScript::On_CameraClick);
         EventBus::UnPin.Remove(this, &StageScript::On_UnPin);
         EventBus::CollectRing.Remove(this, &StageScript::On_CollectRing);
+        EventBus::ActivateProp.Remove(this, &StageScript::On_ActiveProp);
         m_listening = false;
     }
     if (CurrentStage().Get() == this) CurrentStage().Reset();
@@ -312,6 +317,82 @@ std::vector<LineControlScript*> StageScript::GetLineControlList() const {
 
 float StageScript::GetDefalutCameraSize() const {
     return mStageData ? mStageData->CameraSize() : StageData::DefaultCameraSize;
+}
+
+ICollectBoosters* StageScript::CollectBoosters() const {
+    Component* c = mJamCollectArea.Get();
+    if (!c) return nullptr;
+    if (auto* b = dynamic_cast<ICollectBoosters*>(c)) return b;
+    for (const auto& other : c->gameObject().components()) {
+        if (auto* b = dynamic_cast<ICollectBoosters*>(other.get())) return b;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Boosters
+
+namespace {
+constexpr float kBoosterSoundVolume = 0.7f;
+
+void BoosterTip(enLanguage text) {
+    if (StageScript::ShowBoosterTip) StageScript::ShowBoosterTip(static_cast<int>(text));
+}
+}  // namespace
+
+void StageScript::On_ActiveProp(int propId, bool active, bool) {
+    // Disarming has nothing to undo: every booster takes effect the moment it is armed.
+    if (!active) return;
+    ICollectBoosters* area = CollectBoosters();
+    if (!area) {
+        DebugLog::LogWarning("no collect area for booster " + std::to_string(propId), kModule);
+        EventBus::SettleProp.Invoke(false);
+        return;
+    }
+    switch (static_cast<enGameProps>(propId)) {
+        case enGameProps::CELL: ActivateCell(*area); break;
+        case enGameProps::DOUBLEBO: ActivateDoubleTransporter(*area); break;
+        case enGameProps::JIANDAO: ActivateScissors(*area); break;
+        default: break;
+    }
+}
+
+void StageScript::ActivateCell(ICollectBoosters& area) {
+    if (!area.BoosterCanAddBox()) {
+        BoosterTip(enLanguage::KEY_DRAW_REDLINE);
+        EventBus::SettleProp.Invoke(false);
+        return;
+    }
+    // Refused once the level has ended: the player keeps the booster.
+    const bool took = area.BoosterAddBox();
+    if (took) AudioManager::PlaySfx("zengjia", kBoosterSoundVolume);
+    EventBus::SettleProp.Invoke(took);
+}
+
+void StageScript::ActivateDoubleTransporter(ICollectBoosters& area) {
+    if (!area.BoosterCanDoubleTransporter()) {
+        BoosterTip(enLanguage::KEY_NEWSTONE_HIGHLIGHT);
+        EventBus::SettleProp.Invoke(false);
+        return;
+    }
+    // Refused while a ring or a transporter moves: the booster stays in stock for a moment later.
+    const bool took = area.BoosterDoubleTransporter();
+    if (took) AudioManager::PlaySfx("zhaopian", kBoosterSoundVolume);
+    EventBus::SettleProp.Invoke(took);
+}
+
+void StageScript::ActivateScissors(ICollectBoosters& area) {
+    const EnBottleType need = area.BoosterNeedType();
+    if (static_cast<int>(need) < 0) return;
+    for (const Ref<LineControlScript>& r : mLineControlList) {
+        LineControlScript* ring = r.Get();
+        if (!ring || ring->isFinish || ring->m_Color != need) continue;
+        ring->WipeOut();
+        EventBus::SettleProp.Invoke(true);
+        return;
+    }
+    // No ring of that colour is left on the board: nothing to cut, and the booster stays armed
+    // until the player takes it back.
 }
 
 // ---------------------------------------------------------------------------------------------------

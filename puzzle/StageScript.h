@@ -26,6 +26,7 @@ class Transform;
 }  // namespace engine
 
 class CameraHandler;
+class ICollectBoosters;
 class ICollectSink;
 class LineControlScript;
 class PointControlScript;
@@ -66,6 +67,8 @@ public:
     static inline std::function<std::string(int elementId)> ElementPrefab;
     // Called when a scissors cut has finished (the game page hides its booster mask).
     static inline std::function<void()> OnWipeOutFinished;
+    // Shows a booster's refusal as a tip (the game page shows it; this folder has no tips of its own).
+    static inline std::function<void(int textId)> ShowBoosterTip;
 
     // The stage of the running scene, or null.
     static StageScript* Instance();
@@ -94,8 +97,13 @@ public:
     void On_CameraClick(const engine::Vector3& screenPosition);
     void On_UnPin(engine::Component* pin);
     void On_CollectRing(engine::Component* ring);
+    // A booster armed (active) or disarmed on the game page. What took ends with SettleProp(true),
+    // what was refused with SettleProp(false); the scissors on a board without the wanted colour
+    // settle nothing and stay armed.
+    void On_ActiveProp(int propId, bool active, bool isFirst);
 
     ICollectSink* CollectSink() const;
+    ICollectBoosters* CollectBoosters() const;
     CameraHandler* RingCameraHandler() const;
 
     void Awake() override;
@@ -107,6 +115,9 @@ private:
     LineControlScript* CreateLine(engine::Transform& parent, const CableData& cable, int cableIndex,
                                   const std::vector<PointControlScript*>& pinsByIndex);
     std::string ElementTemplate(int elementId) const;
+    void ActivateCell(ICollectBoosters& area);
+    void ActivateDoubleTransporter(ICollectBoosters& area);
+    void ActivateScissors(ICollectBoosters& area);
 
     engine::CoroutineHandle m_pendingElements;
     bool m_listening = false;

@@ -1,17 +1,24 @@
 #include "puzzle/page/JamPage.h"
 
 #include "config/LocManager.h"
+#include "config/NumericManager.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
 #include "persistence/DataManager.h"
 #include "persistence/LocalSettings.h"
+#include "persistence/PrefStore.h"
+#include "puzzle/CameraHandler.h"
 #include "puzzle/StageScript.h"
+#include "puzzle/page/BuyPropsDialog.h"
 #include "puzzle/page/DotWinDialog.h"
+#include "puzzle/page/PropsManager.h"
 #include "services/AnalyticsManager.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
 #include "shell/managers/AudioManager.h"
+#include "engine/resources/Instantiate.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageTips.h"
 #include "ui/UISound.h"
 
 #include <string>
@@ -29,6 +36,16 @@ constexpr float kBannerOut = 0.5f;
 constexpr float kBackdropAlpha = 0.5f;
 constexpr float kBossSoundVolume = 0.7f;
 constexpr float kEndSoundVolume = 0.7f;
+
+// A won booster's icons: grow in, then fly to the button one after another.
+constexpr float kFlyGrow = 0.3f;
+constexpr float kFlyMove = 0.5f;
+constexpr float kFlyStagger = 0.1f;
+constexpr float kFlyIconSize = 160.f;
+constexpr float kBeatScale = 1.2f;
+constexpr float kBeatTime = 0.5f;
+constexpr float kTipY = 200.f;
+constexpr float kTipTime = 2.f;
 
 AnalyticsManager* Analytics() { return AnalyticsManager::Instance(); }
 
@@ -63,8 +80,13 @@ void JamPage::Awake() {
         EventBus::NewGame.Add(this, &JamPage::On_NewGame);
         EventBus::GameState.Add(this, &JamPage::On_UpdateGameState);
         LocManager::onLangChanged.Add(this, &JamPage::On_LangChanged);
+        EventBus::SettleProp.Add(this, &JamPage::On_SettleProp);
+        EventBus::GetProp.Add(this, &JamPage::On_GetProp);
         m_listening = true;
     }
+    StageScript::ShowBoosterTip = [](int textId) {
+        MessageTips::Show(LocManager::t(textId), Color::White(), kTipY, kTipTime);
+    };
     if (Button* b = m_settingsButton.Get()) m_settingsListener = b->onClick.Add(this, &JamPage::On_ClickSettings);
 }
 
@@ -78,8 +100,11 @@ void JamPage::OnDestroy() {
         EventBus::NewGame.Remove(this, &JamPage::On_NewGame);
         EventBus::GameState.Remove(this, &JamPage::On_UpdateGameState);
         LocManager::onLangChanged.Remove(this, &JamPage::On_LangChanged);
+        EventBus::SettleProp.Remove(this, &JamPage::On_SettleProp);
+        EventBus::GetProp.Remove(this, &JamPage::On_GetProp);
         m_listening = false;
     }
+    StageScript::ShowBoosterTip = {};
     if (Button* b = m_settingsButton.Get(); b && m_settingsListener) b->onClick.Remove(m_settingsListener);
     m_settingsListener = 0;
     UIPage::OnDestroy();
@@ -107,10 +132,7 @@ void JamPage::Init() {
     if (StageScript* s = Stage()) s->mLevel = m_level;
     RefreshCaption();
 
-    // The booster bar stays empty until the boosters come: nothing of an earlier level may linger.
-    if (GameObject* bar = m_propParent.Get()) {
-        for (int i = bar->transform().childCount() - 1; i >= 0; --i) Destroy(bar->transform().GetChild(i)->gameObject());
-    }
+    BuildPropBar();
 
     // A restart in the middle of the banner starts it over, not on top of the old one.
     if (m_newGame.IsValid()) StopCoroutine(m_newGame);
@@ -256,7 +278,175 @@ void JamPage::Lose(int failReason) {
     if (AnalyticsManager* a = Analytics()) a->OnLevelFail(level, FailReasonText);
 }
 
-void JamPage::On_LangChanged() { RefreshCaption(); }
+void JamPage::On_LangChanged() {
+    RefreshCaption();
+    for (auto& [id, item] : m_uiPropDic) {
+        if (MergePropItem* i = item.Get()) i->RefreshText();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Boosters
+
+void JamPage::BuildPropBar() {
+    m_uiPropDic.clear();
+    m_currentPropId = 0;
+    GameObject* bar = m_propParent.Get();
+    if (!bar) return;
+    // Nothing of an earlier level may linger: a button armed there would still glow.
+    for (int i = bar->transform().childCount() - 1; i >= 0; --i) Destroy(bar->transform().GetChild(i)->gameObject());
+    Template tpl = LoadUIPrefab(m_propPrefab);
+    if (!tpl) {
+        DebugLog::LogError("no booster button template " + m_propPrefab, kModule);
+        return;
+    }
+    DataManager& data = DataManager::Instance();
+    // A level started ahead of the boot (--level) may come before the boot has read the tables.
+    if (NumericManager::Instance().GetGamePropsConfig().empty()) NumericManager::Instance().Load();
+    for (int id : PropIds) {
+        auto row = NumericManager::Instance().GetGamePropsItem(id);
+        if (!row) {
+            DebugLog::LogWarning("no booster row " + std::to_string(id), kModule);
+            continue;
+        }
+        GameObject* go = TryInstantiate(tpl, &bar->transform());
+        MergePropItem* item = go ? go->GetComponent<MergePropItem>() : nullptr;
+        if (!item) {
+            DebugLog::LogError("the booster button template has no MergePropItem", kModule);
+            continue;
+        }
+        go->SetName("Prop" + std::to_string(id));
+        if (m_level < row->mStartLevel) {
+            item->Init(id, 0, m_level, row->mStartLevel, row->mSprite, {});
+        } else {
+            GamePropsMap& stock = data.GetGameProps(PropsManager::MainGameId);
+            if (!stock.contains(id)) {
+                stock[id] = 0;
+                data.SaveGameProps(PropsManager::MainGameId, stock);
+            }
+            // The level that introduces a booster gives a few to try, once: replaying it gives none.
+            const std::string key = std::string(FreePrefPrefix) + row->mName;
+            if (m_level == row->mStartLevel && PrefStore::Instance().GetInt(key, 0) == 0) {
+                PrefStore::Instance().SetInt(key, 1);
+                PropsManager::Add(id, FreeGrant);
+            }
+            Ref<JamPage> self(*this);
+            item->Init(id, PropsManager::Count(id), m_level, row->mStartLevel, row->mSprite, [self, id](bool isFree) {
+                if (self) self->On_ClickProp(id, isFree);
+            });
+        }
+        m_uiPropDic[id] = Ref<MergePropItem>(*item);
+    }
+}
+
+MergePropItem* JamPage::PropItem(int propId) const {
+    auto it = m_uiPropDic.find(propId);
+    return it == m_uiPropDic.end() ? nullptr : it->second.Get();
+}
+
+void JamPage::On_ClickProp(int propId, bool isFree) {
+    AudioManager::Click();
+    if (State() != GameState::PLAYING || CameraHandler::InputStop) return;
+    if (propId == m_currentPropId) {
+        EventBus::ActivateProp.Invoke(propId, false, false);
+        ActivateProp(propId, false);
+        return;
+    }
+    if (isFree || PropsManager::Count(propId) > 0) {
+        DebugLog::Log("Active prop " + std::to_string(propId), kModule);
+        ActivateProp(propId, true);
+        EventBus::ActivateProp.Invoke(propId, true, isFree);
+        return;
+    }
+    DebugLog::Log("Not enough coins", kModule);
+    if (GameObject* go = CreateFromPrefab(UIConst::BuyPropsDialog, true)) {
+        if (auto* dlg = go->GetComponent<BuyPropsDialog>()) {
+            dlg->SetProp(propId);
+            dlg->Popup();
+        } else {
+            DebugLog::LogError("the BuyPropsDialog template has no BuyPropsDialog", kModule);
+        }
+    }
+}
+
+void JamPage::ActivateProp(int activeId, bool isTrue) {
+    for (auto& [id, ref] : m_uiPropDic) {
+        MergePropItem* item = ref.Get();
+        if (!item) continue;
+        if (id == activeId) item->Highlight(isTrue);
+        else item->SetCanTouch(!isTrue);
+    }
+    m_currentPropId = isTrue ? activeId : 0;
+}
+
+void JamPage::On_SettleProp(bool isSuccess) {
+    const int id = m_currentPropId;
+    if (isSuccess && id != 0) EventBus::GetProp.Invoke(id, -1);
+    ActivateProp(id, false);
+}
+
+void JamPage::On_GetProp(int propId, int n) {
+    MergePropItem* item = PropItem(propId);
+    int count = PropsManager::Count(propId);
+    // The free use on the level that introduces a booster costs nothing.
+    if (!item || !item->IsFree()) {
+        PropsManager::Add(propId, n);
+        count = PropsManager::Count(propId);
+    }
+    if (!item) return;
+    if (n <= 0) {
+        item->SetCount(count);
+        return;
+    }
+    FlyProps(propId, n, count);
+}
+
+void JamPage::FlyProps(int propId, int n, int count) {
+    MergePropItem* item = PropItem(propId);
+    auto row = NumericManager::Instance().GetGamePropsItem(propId);
+    if (!item || !row) return;
+    Transform& target = item->transform();
+    Ref<MergePropItem> itemRef(*item);
+    auto left = std::make_shared<int>(n);
+    ++m_flying;
+    Ref<JamPage> self(*this);
+    auto arrived = [self, itemRef, left, count] {
+        if (MergePropItem* i = itemRef.Get()) {
+            Transform& t = i->transform();
+            DOTween::Kill(t);
+            t.SetLocalScale(Vector3(1.f, 1.f, 1.f));
+            t.DOPunchScale(Vector3(kBeatScale - 1.f, kBeatScale - 1.f, 0.f), kBeatTime, 1, 0.f).SetUpdate(true);
+            AudioManager::PutItem();
+        }
+        if (--*left > 0) return;
+        if (MergePropItem* i = itemRef.Get()) i->SetCount(count);
+        if (self) --self->m_flying;
+    };
+    for (int k = 0; k < n; ++k) {
+        // Each icon grows in at the middle of the page, then flies to the button.
+        GameObject& icon = GameObject::Create("PropFly", &transform());
+        auto& rt = icon.AddComponent<RectTransform>();
+        rt.SetSizeDelta({kFlyIconSize, kFlyIconSize});
+        auto& img = icon.AddComponent<Image>();
+        img.SetSprite("Sprite/" + row->mSprite);
+        img.SetPreserveAspect(true);
+        img.SetRaycastTarget(false);
+        icon.transform().SetPosition(transform().position());
+        icon.transform().SetLocalScale(Vector3(0.f, 0.f, 0.f));
+        const float delay = kFlyStagger * static_cast<float>(k);
+        icon.transform().DOScale(1.f, kFlyGrow).SetEase(Ease::OutBack).SetDelay(delay).SetUpdate(true);
+        Ref<GameObject> iconRef(icon);
+        icon.transform()
+            .DOMove(target.position(), kFlyMove)
+            .SetEase(Ease::InBack)
+            .SetDelay(delay + 0.5f)
+            .SetUpdate(true)
+            .OnComplete([iconRef, arrived] {
+                if (GameObject* g = iconRef.Get()) Destroy(*g);
+                arrived();
+            });
+    }
+}
 
 void JamPage::On_ClickSettings() {
     AudioManager::Click();

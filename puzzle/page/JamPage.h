@@ -1,6 +1,8 @@
 // The page a level is played on, the base page of the main scene: it picks the level, shows its number
 // and the player's coins, starts the board, plays the boss banner on every tenth level, and answers
 // the end of a level with the win dialog (next level, 50 coins) or the lose box (the same level again).
+// Its booster bar arms a booster for the stage, spends it when the stage says it took, and offers a
+// pack for coins when none is left.
 // It stays while dialogs come and go over it (m_isScenePage), so answering one never reloads the level.
 #pragma once
 
@@ -9,9 +11,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "puzzle/page/DotWinDialog.h"
+#include "puzzle/page/MergePropItem.h"
 #include "shell/GameState.h"
 #include "ui/MessageBox.h"
 #include "ui/UIPage.h"
+
+#include <map>
+#include <string>
 
 class StageScript;
 
@@ -34,11 +40,20 @@ public:
     engine::Ref<engine::GameObject> mParticleWinObj;  // optional celebration shown on a win
     engine::Ref<engine::Image> m_bossLevelBgImg;    // the boss backdrop
     engine::Ref<engine::GameObject> m_bossLevelObj; // the boss banner
-    engine::Ref<engine::GameObject> m_propParent;   // the booster bar (empty until boosters come)
+    engine::Ref<engine::GameObject> m_propParent;   // the booster bar
+    std::string m_propPrefab = "Parts/PropItem";     // one booster button (MergePropItem)
     engine::Ref<engine::Button> m_settingsButton;
 
     // ---- state ----
     int m_level = 0;
+    std::map<int, engine::Ref<MergePropItem>> m_uiPropDic;  // the bar's buttons by booster id
+    int m_currentPropId = 0;                                // the armed booster, 0 for none
+
+    // The boosters of the bar, in order.
+    static constexpr int PropIds[3] = {101, 102, 103};
+    // Given once, the first time the player reaches a booster's level.
+    static constexpr int FreeGrant = 3;
+    static constexpr const char* FreePrefPrefix = "Free";
 
     GameState State() const;
     void SetState(GameState state);
@@ -57,6 +72,15 @@ public:
     void On_UpdateGameState(int state, int param, int steps);
     void On_LangChanged();
     void On_ClickSettings();
+    void On_ClickProp(int propId, bool isFree);
+    // The page's own arming: the armed button glows, the others cannot be tapped meanwhile.
+    void ActivateProp(int activeId, bool isTrue);
+    void On_SettleProp(bool isSuccess);
+    // n boosters won (flown to the button) or spent (n < 0, shown at once).
+    void On_GetProp(int propId, int n);
+    MergePropItem* PropItem(int propId) const;
+    // True while icons of a purchase are on their way to a button.
+    bool IsFlyingProps() const { return m_flying > 0; }
     void On_CollectPin(engine::Component*) {}
 
     void Awake() override;
@@ -70,6 +94,8 @@ private:
     void Win();
     void Lose(int failReason);
     void HideBossBanner();
+    void BuildPropBar();
+    void FlyProps(int propId, int n, int count);
 
     engine::CoroutineHandle m_newGame;
     engine::CoroutineHandle m_banner;
@@ -80,4 +106,5 @@ private:
     bool m_bannerShowing = false;
     bool m_listening = false;
     int m_settingsListener = 0;
+    int m_flying = 0;
 };

@@ -2,30 +2,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "puzzle/BoardScene.h"
 #include "puzzle/CollectAreaScene.h"
+#include "puzzle/JamCollectArea.h"
 #include "puzzle/StageScript.h"
+#include "puzzle/page/CollectAreaBoosters.h"
 #include "puzzle/page/JamPage.h"
 #include "shell/DebugLog.h"
-#include "ui/UICanvasAutoFit.h"
+#include "ui/PageCanvas.h"
 #include "ui/UIPage.h"
 
 using namespace engine;
-
-namespace {
-
-Canvas& MakeCanvas(const std::string& name) {
-    GameObject& go = GameObject::Create(name);
-    go.AddComponent<RectTransform>();
-    auto& scaler = go.AddComponent<CanvasScaler>();
-    scaler.SetReferenceResolution({1080.f, 1920.f});
-    go.AddComponent<UICanvasAutoFit>();
-    return go.AddComponent<Canvas>();
-}
-
-}  // namespace
 
 JamScene BuildJamScene(bool wallpaper) {
     JamScene scene;
@@ -38,12 +26,13 @@ JamScene BuildJamScene(bool wallpaper) {
     CollectAreaSceneOptions area;
     area.stage = built.stage;
     scene.area = BuildCollectAreaScene(area).area;
+    // The boosters reach the collect area through the stage's seam.
+    if (scene.area) scene.area->gameObject().AddComponent<CollectAreaBoosters>();
 
-    Canvas& canvas = MakeCanvas("Canvas");
+    Canvas& canvas = MakePageCanvas("Canvas");
     GameObject& pages = GameObject::Create("UIPages", &canvas.transform());
     pages.AddComponent<RectTransform>().StretchToParent();
-    MakeCanvas("CanvasPrefab").gameObject().SetActive(false);
-    GameObject::Create("UIPages");
+    MakePageCanvasRoots();
 
     // The page goes in the main canvas (under the dialogs' own canvases), not on one of its own.
     GameObject* go = UIPage::CreateFromPrefab("JamPage", false, &pages.transform());

@@ -2,8 +2,12 @@
 
 #include "engine/resources/ComponentRegistry.h"
 #include "puzzle/page/AnimatedNumber.h"
+#include "puzzle/page/BuyPropsDialog.h"
+#include "puzzle/page/CollectAreaBoosters.h"
 #include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/JamPage.h"
+#include "puzzle/page/MergePropItem.h"
+#include "puzzle/page/MergePropsScreenMask.h"
 #include "puzzle/page/ProfileAssetCount.h"
 #include "ui/RegisterGameUi.h"
 
@@ -20,7 +24,35 @@ void RegisterPuzzlePageComponents() {
                        Field("m_bossLevelBgImg", &JamPage::m_bossLevelBgImg),
                        Field("m_bossLevelObj", &JamPage::m_bossLevelObj),
                        Field("m_propParent", &JamPage::m_propParent),
+                       Field("m_propPrefab", &JamPage::m_propPrefab),
                        Field("m_settingsButton", &JamPage::m_settingsButton));
+    REGISTER_COMPONENT(MergePropItem,
+                       Field("m_lockObj", &MergePropItem::m_lockObj),
+                       Field("m_icon", &MergePropItem::m_icon),
+                       Field("m_stateIcon", &MergePropItem::m_stateIcon),
+                       Field("m_countText", &MergePropItem::m_countText),
+                       Field("m_levelText", &MergePropItem::m_levelText),
+                       Field("m_button", &MergePropItem::m_button),
+                       Field("m_lightObj", &MergePropItem::m_lightObj),
+                       Field("m_canvas", &MergePropItem::m_canvas),
+                       Field("m_freeObj", &MergePropItem::m_freeObj),
+                       Field("m_bg", &MergePropItem::m_bg));
+    REGISTER_COMPONENT(BuyPropsDialog, Inherit<UIDialog>(),
+                       Field("m_icon", &BuyPropsDialog::m_icon),
+                       Field("m_priceText", &BuyPropsDialog::m_priceText),
+                       Field("m_countText", &BuyPropsDialog::m_countText),
+                       Field("m_buyButton", &BuyPropsDialog::m_buyButton));
+    REGISTER_COMPONENT(CollectAreaBoosters);
+    REGISTER_COMPONENT(MergePropsScreenMask, Inherit<UIPage>(),
+                       Field("m_MaskImg", &MergePropsScreenMask::m_MaskImg),
+                       Field("m_Content", &MergePropsScreenMask::m_Content),
+                       Field("m_IconImg", &MergePropsScreenMask::m_IconImg),
+                       Field("m_NameTxt", &MergePropsScreenMask::m_NameTxt),
+                       Field("m_DisTxt", &MergePropsScreenMask::m_DisTxt),
+                       Field("m_CheckBtn", &MergePropsScreenMask::m_CheckBtn),
+                       Field("m_PowerGrid", &MergePropsScreenMask::m_PowerGrid),
+                       Field("m_GuideArrow", &MergePropsScreenMask::m_GuideArrow),
+                       Field("m_GuideFinger", &MergePropsScreenMask::m_GuideFinger));
     REGISTER_COMPONENT(DotWinDialog, Inherit<UIDialog>(),
                        Field("m_levelText", &DotWinDialog::m_levelText),
                        Field("m_rewardCoinText", &DotWinDialog::m_rewardCoinText),

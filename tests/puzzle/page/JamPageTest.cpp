@@ -3,6 +3,7 @@
 // its own level file 1, which every level plays (a level whose file is missing plays the shipped files
 // round again), so a level can be won or lost with a few taps.
 #include "config/LocManager.h"
+#include "config/NumericManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
@@ -22,16 +23,23 @@
 #include "puzzle/RegisterPuzzleBoardComponents.h"
 #include "puzzle/RegisterPuzzleCollectComponents.h"
 #include "puzzle/StageScript.h"
+#include "puzzle/JamCollectArea.h"
+#include "puzzle/page/BuyPropsDialog.h"
 #include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/JamPage.h"
 #include "puzzle/page/JamScene.h"
+#include "puzzle/page/MergePropItem.h"
+#include "puzzle/page/MergePropsScreenMask.h"
 #include "puzzle/page/ProfileAssetCount.h"
+#include "puzzle/page/PropsManager.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageTips.h"
 #include "ui/UIPage.h"
 #include "ui/UISound.h"
+#include "ui/UIText.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +47,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -503,6 +512,422 @@ TEST_F(JamPageTest, ABoxAnsweredOverThePageLeavesTheLevelRunning) {
         EXPECT_TRUE(kept) << "the board was rebuilt";
         EXPECT_EQ(page->State(), GameState::PLAYING);
     }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The booster bar: CELL (extra box) unlocks on level 3, JIANDAO (scissors) on 6, DOUBLEBO (second
+// transporter) on 9, as the shipped booster table says.
+
+class JamPageBoosterTest : public JamPageTest {
+protected:
+    static constexpr int kCell = 101, kScissors = 102, kDouble = 103;
+
+    GamePropsMap& Stock() { return DataManager::Instance().GetGameProps(PropsManager::MainGameId); }
+    int StockOf(int id) {
+        auto it = Stock().find(id);
+        return it == Stock().end() ? 0 : it->second;
+    }
+    MergePropItem& Item(int id) {
+        MergePropItem* item = page->PropItem(id);
+        if (!item) throw std::runtime_error("no booster button " + std::to_string(id));
+        return *item;
+    }
+    // A tap on the booster's button through the real input path.
+    void TapProp(int id) {
+        TapUi(Item(id).gameObject());
+        Frames(2);
+    }
+    std::string Tip() {
+        MessageTips* tip = MessageTips::m_currentTips.Get();
+        if (!tip || !tip->gameObject().activeInHierarchy() || !tip->m_text) return {};
+        return tip->m_text->text();
+    }
+    std::string CountShown(int id) {
+        engine::Text* t = Item(id).m_countText.Get();
+        return t && t->gameObject().activeInHierarchy() ? t->text() : std::string();
+    }
+    void SetUp() override {
+        JamPageTest::SetUp();
+        NumericManager::Instance().Load();  // the shipped booster table
+        // The save store's cache outlives a test; every test starts with no boosters.
+        Stock().clear();
+    }
+    void Listen() {
+        m_settle = EventBus::SettleProp.Add([this](bool ok) { settles.push_back(ok); });
+        m_activate = EventBus::ActivateProp.Add([this](int id, bool on, bool) { activations.emplace_back(id, on); });
+    }
+    void TearDown() override {
+        EventBus::SettleProp.Remove(m_settle);
+        EventBus::ActivateProp.Remove(m_activate);
+        JamPageTest::TearDown();
+    }
+
+    std::vector<bool> settles;
+    std::vector<std::pair<int, bool>> activations;
+
+private:
+    int m_settle = 0, m_activate = 0;
+};
+
+// Below its level a booster is a padlock with "Lv.N" that cannot be tapped; from its level on it shows
+// the stock. The level that introduces it gives 3 once, kept in the "Free" + name preference:
+// replaying that level gives nothing more.
+TEST_F(JamPageBoosterTest, TheUnlockLevelGrantsThreeOnceAndReplayingGrantsNothing) {
+    WriteLevel(EasyWin());
+    struct Expect {
+        int id;
+        bool locked;
+        int stock;
+    };
+    struct Case {
+        const char* what;
+        int level;
+        std::vector<Expect> bar;
+    };
+    const Case cases[] = {
+        {"level 6, first time", 6, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
+        {"level 6 again", 6, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
+        {"level 7", 7, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
+        {"level 9, first time", 9, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, false, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        Build(c.level);
+        for (const Expect& e : c.bar) {
+            SCOPED_TRACE(e.id);
+            MergePropItem& item = Item(e.id);
+            EXPECT_EQ(item.IsLocked(), e.locked);
+            EXPECT_EQ(item.CanTouch(), !e.locked);
+            EXPECT_EQ(item.m_lockObj->activeSelf(), e.locked);
+            EXPECT_EQ(item.m_levelText->gameObject().activeSelf(), e.locked);
+            if (e.locked) {
+                EXPECT_EQ(item.m_levelText->text(), LocManager::t(enLanguage::KEY_LV) + "9");
+                EXPECT_FALSE(Stock().contains(e.id)) << "a locked booster has no stock entry yet";
+                continue;
+            }
+            EXPECT_EQ(StockOf(e.id), e.stock);
+            EXPECT_EQ(item.Count(), e.stock);
+            EXPECT_TRUE(Stock().contains(e.id));
+        }
+    }
+    EXPECT_EQ(PrefStore::Instance().GetInt("FreeJIANDAO"), 1);
+    // Stored, not only in memory.
+    ASSERT_TRUE(DataManager::Instance().FlushAll());
+    DataManager reread(DataManager::Instance().DataFolder());
+    EXPECT_EQ(reread.GetGameProps(PropsManager::MainGameId)[kScissors], 3);
+}
+
+// On the level that introduces it the first use costs nothing: the scissors cut a ring the transporter
+// wants, the stock stays at 3, and the button leaves its free mode.
+TEST_F(JamPageBoosterTest, TheFirstUseOnTheUnlockLevelIsFree) {
+    WriteLevel(EasyWin());
+    Listen();
+    Build(6);
+    ASSERT_TRUE(Item(kScissors).IsFree());
+    ASSERT_EQ(Rings(), 3);
+    TapProp(kScissors);
+    EXPECT_EQ(settles, std::vector<bool>{true});
+    Settle();
+    EXPECT_EQ(Rings(), 2) << "one ring was cut";
+    EXPECT_EQ(StockOf(kScissors), 3);
+    EXPECT_FALSE(Item(kScissors).IsFree());
+    EXPECT_EQ(CountShown(kScissors), "3");
+    EXPECT_EQ(page->m_currentPropId, 0) << "spent boosters disarm";
+
+    // The next use is paid for.
+    TapProp(kScissors);
+    Settle();
+    EXPECT_EQ(StockOf(kScissors), 2);
+    EXPECT_EQ(CountShown(kScissors), "2");
+}
+
+// Scissors on a board without the colour the transporter waits for cut nothing and settle nothing: the
+// booster stays armed (the others cannot be tapped meanwhile) until the player taps it again, which
+// disarms it, gives the others back and costs nothing.
+TEST_F(JamPageBoosterTest, ScissorsWithoutTheWantedColourStayArmedUntilTappedAgain) {
+    WriteLevel(Rows({0, 0, 0}, {{1, 1, 1}}));
+    Listen();
+    Stock()[kCell] = 2;
+    Stock()[kScissors] = 2;
+    Build(7);
+    TapProp(kScissors);
+    EXPECT_TRUE(settles.empty());
+    EXPECT_EQ(Rings(), 3);
+    EXPECT_EQ(page->m_currentPropId, kScissors);
+    EXPECT_TRUE(Item(kScissors).IsHighlighted());
+    EXPECT_TRUE(Item(kScissors).m_lightObj->activeSelf());
+    EXPECT_FALSE(Item(kCell).CanTouch());
+
+    TapProp(kScissors);
+    EXPECT_EQ(page->m_currentPropId, 0);
+    EXPECT_FALSE(Item(kScissors).IsHighlighted());
+    EXPECT_TRUE(Item(kCell).CanTouch());
+    EXPECT_FALSE(Item(kDouble).CanTouch()) << "a locked booster stays untouchable";
+    EXPECT_TRUE(settles.empty());
+    const std::vector<std::pair<int, bool>> raised{{kScissors, true}, {kScissors, false}};
+    EXPECT_EQ(activations, raised);
+    EXPECT_EQ(StockOf(kScissors), 2);
+}
+
+// A booster tap counts only while the level plays and no board animation holds the input: otherwise
+// nothing arms and no purchase opens.
+TEST_F(JamPageBoosterTest, ATapOutsidePlayOrWhileTheBoardHoldsTheInputIsIgnored) {
+    struct Case {
+        const char* what;
+        bool inputStop;
+        GameState state;
+    };
+    const Case cases[] = {
+        {"input held", true, GameState::PLAYING},
+        {"level won", false, GameState::WIN},
+        {"level lost", false, GameState::LOSE},
+    };
+    WriteLevel(Rows({0, 0, 0}, {{1, 1, 1}}));
+    Listen();
+    Stock()[kScissors] = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        CameraHandler::ResetStatics();
+        activations.clear();
+        Build(7);
+        CameraHandler::InputStop = c.inputStop;
+        page->SetState(c.state);
+        page->On_ClickProp(kScissors, false);
+        page->On_ClickProp(kCell, false);  // none in stock: would offer a purchase
+        Frames(10);
+        EXPECT_TRUE(activations.empty());
+        EXPECT_EQ(page->m_currentPropId, 0);
+        EXPECT_EQ(FindObjectOfType<BuyPropsDialog>(), nullptr);
+        CameraHandler::InputStop = false;
+    }
+}
+
+// A locked button's "Lv.N" follows a language change.
+TEST_F(JamPageBoosterTest, TheLockedLevelTextFollowsALanguageChange) {
+    WriteLevel(EasyWin());
+    Build(4);
+    LocManager& loc = LocManager::Instance();
+    const int before = loc.GetLanguage();
+    constexpr int kFrench = 4;
+    loc.SetLanguage(kFrench);
+    loc.LanguageConfigChange(before, kFrench);
+    EXPECT_EQ(Item(kScissors).m_levelText->text(), "Niv.6");
+    EXPECT_EQ(Item(kDouble).m_levelText->text(), "Niv.9");
+}
+
+// The extra box and the second transporter take once a level: the second try is refused with its tip,
+// disarms and costs nothing.
+TEST_F(JamPageBoosterTest, TheSecondCellAndTheSecondDoubleInALevelAreRefusedWithTheirTips) {
+    struct Case {
+        int id;
+        enLanguage tip;
+    };
+    const Case cases[] = {{kCell, enLanguage::KEY_DRAW_REDLINE}, {kDouble, enLanguage::KEY_NEWSTONE_HIGHLIGHT}};
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    Listen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        CameraHandler::ResetStatics();
+        settles.clear();
+        Stock()[c.id] = 2;
+        Build(11);
+        TapProp(c.id);
+        EXPECT_EQ(settles, std::vector<bool>{true});
+        EXPECT_EQ(StockOf(c.id), 1);
+        EXPECT_EQ(Tip(), "");
+        if (c.id == kCell) EXPECT_FALSE(scene.area->IsCanAddNewBox());
+        else EXPECT_TRUE(JamCollectArea::IsDoubleTransporter());
+        Frames(60);
+
+        TapProp(c.id);
+        EXPECT_EQ(settles, (std::vector<bool>{true, false}));
+        EXPECT_EQ(StockOf(c.id), 1);
+        EXPECT_EQ(CountShown(c.id), "1");
+        EXPECT_EQ(Tip(), LocManager::t(c.tip));
+        EXPECT_EQ(page->m_currentPropId, 0);
+    }
+}
+
+// The second transporter cannot open while a ring is on its way into the collect area: refused,
+// disarmed and not spent, so the player can try again a moment later.
+TEST_F(JamPageBoosterTest, TheSecondTransporterIsRefusedWhileTheCollectAreaIsBusy) {
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    Listen();
+    Stock()[kDouble] = 1;
+    Build(11);
+    // Pull a ring and, while it travels, arm the booster.
+    PointControlScript* pin = scene.stage->GetPointControlList().front();
+    const Vector3 at = scene.boardCamera->WorldToScreenPoint(pin->transform().position());
+    TapScreen({at.x, at.y});
+    ASSERT_TRUE(RunUntil([&] { return scene.area->IsBusy(); }, 300)) << "the ring never reached the area";
+    CameraHandler::InputStop = false;  // the board's hold on taps is not what this checks
+    page->On_ClickProp(kDouble, false);
+    EXPECT_EQ(settles, std::vector<bool>{false});
+    EXPECT_FALSE(JamCollectArea::IsDoubleTransporter());
+    EXPECT_EQ(StockOf(kDouble), 1);
+    EXPECT_EQ(page->m_currentPropId, 0);
+    EXPECT_EQ(Tip(), "") << "the 'already open' tip would be wrong here";
+
+    Settle();
+    ASSERT_TRUE(RunUntil([&] { return !scene.area->IsBusy(); }, 600));
+    TapProp(kDouble);
+    EXPECT_EQ(settles, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(JamCollectArea::IsDoubleTransporter());
+    EXPECT_EQ(StockOf(kDouble), 0);
+}
+
+// A spend (or any n <= 0) shows at once and never goes below 0; a win of n flies n icons to the
+// button first and shows the new count when the last has landed. The stock is right at once.
+TEST_F(JamPageBoosterTest, GetPropShowsASpendAtOnceAndAWinAfterTheFlights) {
+    struct Case {
+        const char* what;
+        int n;
+        int stock;       // right after the event
+        bool flies;
+    };
+    const Case cases[] = {
+        {"spend one", -1, 1, false},
+        {"spend more than there is", -5, 0, false},
+        {"nothing", 0, 2, false},
+        {"win three", 3, 5, true},
+    };
+    WriteLevel(EasyWin());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        Stock()[kCell] = 2;
+        Build(7);
+        ASSERT_EQ(CountShown(kCell), "2");
+        EventBus::GetProp.Invoke(kCell, c.n);
+        EXPECT_EQ(StockOf(kCell), c.stock);
+        EXPECT_EQ(page->IsFlyingProps(), c.flies);
+        if (c.flies) {
+            EXPECT_EQ(CountShown(kCell), "2") << "the count waits for the icons";
+            ASSERT_TRUE(RunUntil([&] { return !page->IsFlyingProps(); }, 300));
+        }
+        EXPECT_EQ(Item(kCell).Count(), c.stock);
+        EXPECT_EQ(CountShown(kCell), c.stock == 0 ? "" : std::to_string(c.stock)) << "0 shows the plus badge alone";
+    }
+}
+
+// Tapping a booster with none left offers a pack for coins. Too few coins: the no-coin tip, and coins,
+// stock and the dialog stay as they were. Enough: the price is paid and the pack comes to the button.
+TEST_F(JamPageBoosterTest, BuyingABoosterPaysTheTablePriceAndTooFewCoinsChangeNothing) {
+    struct Case {
+        const char* what;
+        int coins;
+        int coinsAfter, stockAfter;
+        bool dialogStays;
+    };
+    // The shipped table sells the scissors in threes for 150 coins.
+    const Case cases[] = {
+        {"too few coins", 149, 149, 0, true},
+        {"just enough", 150, 0, 3, false},
+    };
+    WriteLevel(EasyWin());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        MessageTips::m_currentTips = {};
+        Stock()[kScissors] = 0;
+        Profile().coins = c.coins;
+        Build(7);
+        TapProp(kScissors);
+        Frames(30);
+        auto* dlg = FindObjectOfType<BuyPropsDialog>();
+        ASSERT_NE(dlg, nullptr) << "no purchase dialog";
+        Ref<BuyPropsDialog> open(*dlg);
+        EXPECT_EQ(page->m_currentPropId, 0) << "nothing is armed without stock";
+        EXPECT_EQ(dlg->m_priceText->text(), "150");
+        EXPECT_TRUE(dlg->m_countText->gameObject().activeSelf());
+        EXPECT_EQ(dlg->m_countText->text(), "x3");
+
+        TapUi(dlg->m_buyButton->gameObject());
+        Frames(30);
+        EXPECT_EQ(Profile().coins, c.coinsAfter);
+        EXPECT_EQ(StockOf(kScissors), c.stockAfter);
+        EXPECT_EQ(open && open->gameObject().activeInHierarchy(), c.dialogStays);
+        EXPECT_EQ(Tip(), c.dialogStays ? UIText::Get(UIText::KEY_NO_COIN) : std::string());
+        if (!c.dialogStays) {
+            ASSERT_TRUE(RunUntil([&] { return !page->IsFlyingProps(); }, 300));
+            EXPECT_EQ(CountShown(kScissors), "3");
+        }
+    }
+}
+
+// The booster card darkens the screen, then shows the booster; it answers once per showing: its check
+// confirms (a second press counts for nothing), Hide takes it back, and a callback set after Hide but
+// before the fade has ended replaces the earlier one. A tap on the dark part answers nothing.
+TEST_F(JamPageBoosterTest, TheBoosterCardAnswersOncePerShowing) {
+    enum class Act { Confirm, ConfirmTwice, Hide, HideThenReplace };
+    struct Case {
+        const char* what;
+        Act act;
+        std::vector<bool> first, second;  // what each callback heard
+    };
+    const Case cases[] = {
+        {"confirmed", Act::Confirm, {true}, {}},
+        {"confirmed twice", Act::ConfirmTwice, {true}, {}},
+        {"taken back", Act::Hide, {false}, {}},
+        {"taken back, then another answer wanted", Act::HideThenReplace, {}, {false}},
+    };
+    WriteLevel(EasyWin());
+    Build(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> first, second;
+        Ref<MergePropsScreenMask> mask(MergePropsScreenMask::Show(kScissors, false));
+        ASSERT_TRUE(mask);
+        MergePropsScreenMask::OnComplete([&](bool ok) { first.push_back(ok); });
+        EXPECT_FALSE(mask->m_Content->activeSelf()) << "the card waits for the dark";
+        Seconds(0.5f);
+        ASSERT_TRUE(mask->m_Content->activeSelf());
+        EXPECT_EQ(mask->m_NameTxt->text(), LocManager::T(enLanguage::KEY_PROP_JIANDAO_NAME));
+        EXPECT_EQ(mask->m_DisTxt->text(), LocManager::t(enLanguage::KEY_PROP_JIANDAO_DESC));
+        TapScreen({40.f, 40.f});
+        Seconds(0.5f);
+        EXPECT_TRUE(first.empty()) << "a tap on the dark answered";
+        EXPECT_TRUE(MergePropsScreenMask::IsShow());
+
+        switch (c.act) {
+            case Act::Confirm: TapUi(mask->m_CheckBtn->gameObject()); break;
+            case Act::ConfirmTwice:
+                mask->On_ClickCheck();
+                mask->On_ClickCheck();
+                break;
+            case Act::Hide: MergePropsScreenMask::Hide(); break;
+            case Act::HideThenReplace:
+                MergePropsScreenMask::Hide();
+                MergePropsScreenMask::OnComplete([&](bool ok) { second.push_back(ok); });
+                break;
+        }
+        Seconds(0.6f);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+        EXPECT_FALSE(MergePropsScreenMask::IsShow());
+        EXPECT_FALSE(mask) << "the card closes once it has answered";
+    }
+}
+
+// A pack of one shows no count on the purchase dialog.
+TEST_F(JamPageBoosterTest, APackOfOneShowsNoCount) {
+    WriteLevel(EasyWin());
+    Build(7);
+    GameObject* go = UIPage::CreateFromPrefab(UIConst::BuyPropsDialog, true);
+    ASSERT_NE(go, nullptr);
+    auto* dlg = go->GetComponent<BuyPropsDialog>();
+    ASSERT_NE(dlg, nullptr);
+    dlg->SetProp(kCell);
+    EXPECT_FALSE(dlg->m_countText->gameObject().activeSelf());
+    EXPECT_EQ(dlg->m_priceText->text(), "100");
 }
 
 }  // namespace
