@@ -2,8 +2,11 @@
 
 #include "config/LocManager.h"
 #include "config/NumericManager.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "persistence/DataManager.h"
 #include "persistence/LocalSettings.h"
 #include "persistence/PrefStore.h"
@@ -451,4 +454,24 @@ void JamPage::FlyProps(int propId, int n, int count) {
 void JamPage::On_ClickSettings() {
     AudioManager::Click();
     DebugLog::Log("settings dialog comes later", kModule);
+}
+
+void JamPage::LateUpdate() { FitPropBar(); }
+
+void JamPage::FitPropBar() {
+    // The collect area is a camera over its own world, so its panel's top lands at a different height
+    // on every screen shape; a bar at a fixed canvas height would sit over the board on one phone and
+    // over the transporters on another.
+    StageScript* stage = m_jamMap.Get();
+    GameObject* bar = m_propParent.Get();
+    if (!stage || !bar || !stage->mBoxCamera || !stage->mBoxAreaTop) return;
+    auto* rect = bar->GetComponent<RectTransform>();
+    Canvas* canvas = bar->GetComponentInParent<Canvas>();
+    if (canvas) canvas = canvas->rootCanvas();
+    if (!rect || !canvas || !(canvas->scaleFactor() > 0.f)) return;
+    const float panelTop = stage->mBoxCamera->WorldToScreenPoint(*stage->mBoxAreaTop).y;
+    // The buttons sit a little into the panel's rim, as on a shelf, which leaves the board its room.
+    constexpr float kIntoPanel = 40.f;
+    const Vector2 at(rect->anchoredPosition().x, panelTop / canvas->scaleFactor() - kIntoPanel);
+    if (at != rect->anchoredPosition()) rect->SetAnchoredPosition(at);
 }

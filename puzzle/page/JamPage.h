@@ -86,6 +86,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // Keeps the booster bar standing on the collect panel, whose height on screen follows the phone's shape.
+    void LateUpdate() override;
     const char* TypeName() const override { return "JamPage"; }
 
 private:
@@ -95,6 +97,7 @@ private:
     void Lose(int failReason);
     void HideBossBanner();
     void BuildPropBar();
+    void FitPropBar();
     void FlyProps(int propId, int n, int count);
 
     engine::CoroutineHandle m_newGame;
