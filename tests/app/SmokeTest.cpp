@@ -89,6 +89,32 @@ TEST(SmokeTest, TheDefaultBootLogsNoErrorLine) {
     fs::remove_all(dir);
 }
 
+// A player's evening in one run: level 2 won by taps, Continue on the win dialog, level 3 won too, and
+// every level event in the analytics record.
+TEST(SmokeTest, TheShippedScriptWinsALevelPressesContinueAndWinsTheNext) {
+    fs::path dir = TempDir("next");
+    const fs::path log = dir / "next.log";
+    const fs::path script = fs::path(KNOTWELL_SOURCE_ROOT) / "data" / "scripts" / "level2-win-next.txt";
+    ASSERT_EQ(RunGame("--headless --level 2 --fixed-dt 0.0166667 --frames 1500 --script " + script.string() +
+                      " --data-dir " + (dir / "data").string() + " --log " + log.string()),
+              0);
+    auto contains = [](const fs::path& file, const std::string& what) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(what) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(contains(log, "level 2 won, next 3"));
+    EXPECT_TRUE(contains(log, "level 3 won, next 4"));
+    const fs::path analytics = dir / "data" / "analytics.jsonl";
+    for (const char* label : {"\"label\":\"-begin\"", "\"label\":\"-pass-star:1\""}) {
+        EXPECT_TRUE(contains(analytics, label)) << label;
+    }
+    EXPECT_TRUE(contains(analytics, "\"name\":\"level3\"")) << "the second level is reported too";
+    fs::remove_all(dir);
+}
+
 // A shot asked for a frame the run never reaches, or a data folder that cannot be, ends the run with 1.
 TEST(SmokeTest, RequestsThatCannotBeMetExitWithOne) {
     fs::path dir = TempDir("unmet");
