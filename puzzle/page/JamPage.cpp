@@ -475,3 +475,5 @@ void JamPage::FitPropBar() {
     const Vector2 at(rect->anchoredPosition().x, panelTop / canvas->scaleFactor() - kIntoPanel);
     if (at != rect->anchoredPosition()) rect->SetAnchoredPosition(at);
 }
+
+void JamPage::CancelPage() { DebugLog::Log("back key on the level: nothing to go back to", "JamPage"); }

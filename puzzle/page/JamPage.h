@@ -86,6 +86,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // The back key with nothing open over the level: the game page is the bottom of the main scene,
+    // with nothing to go back to, and closing it would reload the scene and restart the level.
+    void CancelPage() override;
     // Keeps the booster bar standing on the collect panel, whose height on screen follows the phone's shape.
     void LateUpdate() override;
     const char* TypeName() const override { return "JamPage"; }

@@ -36,6 +36,7 @@
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
 #include "ui/MessageBox.h"
+#include "ui/UIBackKey.h"
 #include "ui/MessageTips.h"
 #include "ui/UIPage.h"
 #include "ui/UISound.h"
@@ -512,6 +513,28 @@ TEST_F(JamPageTest, ABoxAnsweredOverThePageLeavesTheLevelRunning) {
         EXPECT_TRUE(kept) << "the board was rebuilt";
         EXPECT_EQ(page->State(), GameState::PLAYING);
     }
+}
+
+TEST_F(JamPageTest, TheBackKeyClosesTheBoxOverTheLevelAndThenLeavesTheLevelAlone) {
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    Build();
+    GameObject::Create("Boot").AddComponent<UIBackKey>();
+    PullRing(0);
+    const int left = Rings();
+    Ref<MessageBox> box(MessageBox::AskYesNo("Restart level?", "Your boosters stay.", [] {}, [] {}));
+    ASSERT_TRUE(box);
+    Frames(30);
+    for (int press = 0; press < 3; ++press) {
+        Input::FeedKey(Key::Back, true);
+        Frames(1);
+        Input::FeedKey(Key::Back, false);
+        Frames(30);
+    }
+    EXPECT_FALSE(box && box->gameObject().activeInHierarchy()) << "the first press cancels the box";
+    EXPECT_EQ(mainSceneLoads, 0) << "the later presses must not reload the scene";
+    EXPECT_EQ(Rings(), left);
+    EXPECT_TRUE(page->IsOnStack());
+    EXPECT_EQ(page->State(), GameState::PLAYING);
 }
 
 // ---------------------------------------------------------------------------------------------------
