@@ -186,6 +186,7 @@ int RunGame(const Options& options) {
         PrefStore::Instance().Open(dataFolder);
         LocManager::SetLocaleSource([&sdl] { return sdl.Services().PreferredLocales(); });
         UIText::SetLookup([](int key) { return LocManager::t(key); });
+        UIText::SetLanguageSource([] { return LocManager::Instance().CurrentLanguageTag(); });
         engine::TextInput::SetPlatform(&sdl.Services());
         RegisterComponents();
         engine::PixelSize screen = sdl.Renderer().ScreenSize();

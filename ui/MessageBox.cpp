@@ -64,8 +64,10 @@ GameObject* MessageBox::ButtonObject(int index) const {
 
 void MessageBox::SetCallback(int index, const std::string& text, Action func) {
     if (index < 0 || index >= static_cast<int>(Buttons.size())) return;
-    if (Text* label = Buttons[static_cast<size_t>(index)].Get(); label && !text.empty())
+    if (Text* label = Buttons[static_cast<size_t>(index)].Get(); label && !text.empty()) {
         label->SetText(UIText::ToUpper(text));
+        UIText::TagLanguage(*label);
+    }
     RemoveActions(index);
     GameObject* go = ButtonObject(index);
     if (Button* button = go ? go->GetComponent<Button>() : nullptr) {
@@ -96,7 +98,10 @@ void MessageBox::SetImg(const std::string& sprite) {
 }
 
 void MessageBox::SetText(const std::string& text) {
-    if (Text* t = mText.Get()) t->SetText(text);
+    if (Text* t = mText.Get()) {
+        t->SetText(text);
+        UIText::TagLanguage(*t);
+    }
 }
 
 void MessageBox::Show() {

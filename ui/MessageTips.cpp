@@ -1,4 +1,5 @@
 #include "ui/MessageTips.h"
+#include "ui/UIText.h"
 
 #include "engine/core/GameObject.h"
 #include "shell/DebugLog.h"
@@ -33,6 +34,7 @@ void MessageTips::SetText(const std::string& text, Color color, const Vector3&, 
     if (Text* label = m_text.Get()) {
         label->SetText(text);
         label->SetColor(color);
+        UIText::TagLanguage(*label);
     }
     if (GameObject* mask = m_mask.Get()) mask->SetActive(true);
     Transform& t = transform();

@@ -1,4 +1,5 @@
 #include "ui/UIDialog.h"
+#include "ui/UIText.h"
 
 #include "engine/core/GameObject.h"
 #include "ui/UISound.h"
@@ -71,7 +72,10 @@ void UIDialog::AttachTo(Transform* parent) {
 void UIDialog::SetText(const std::string& title, const std::string& text) {
     UIPage::SetText(title, text);
     UIDialogTitleBar* bar = m_titlebar.Get();
-    if (Text* t = bar ? bar->m_title.Get() : nullptr) t->SetText(title);
+    if (Text* t = bar ? bar->m_title.Get() : nullptr) {
+        t->SetText(title);
+        UIText::TagLanguage(*t);
+    }
 }
 
 void UIDialog::On_ClickX() { CancelPage(); }

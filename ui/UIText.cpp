@@ -1,5 +1,7 @@
 #include "ui/UIText.h"
 
+#include "engine/ui/Text.h"
+
 #include "engine/render/TextScript.h"
 
 namespace {
@@ -89,4 +91,17 @@ std::string UIText::ToUpper(std::string_view utf8) {
         engine::TextScripts::AppendUtf8(out, UpperOf(cp.value));
     }
     return out;
+}
+
+namespace {
+UIText::LanguageSource& TheLanguageSource() {
+    static UIText::LanguageSource source;
+    return source;
+}
+}  // namespace
+
+void UIText::SetLanguageSource(LanguageSource source) { TheLanguageSource() = std::move(source); }
+
+void UIText::TagLanguage(engine::Text& label) {
+    if (const auto& source = TheLanguageSource()) label.SetLanguage(source());
 }

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class Text;
+}
+
 class UIText {
 public:
     // Text ids of the language tables.
@@ -24,6 +28,13 @@ public:
     static std::string Get(int key);
     // Upper-cased, as button captions and titles show it.
     static std::string T(int key);
+
+    // The player's language as a BCP-47 tag ("ja", "zh-Hant"), so labels draw Han characters in that
+    // language's own forms; installed by the localization at start-up, empty until then.
+    using LanguageSource = std::function<std::string()>;
+    static void SetLanguageSource(LanguageSource source);
+    // Gives the label the player's language (nothing without a source).
+    static void TagLanguage(engine::Text& label);
 
     // Upper case for the scripts that have one (Latin, Greek, Cyrillic, Armenian); everything else, and
     // bytes that are not UTF-8, pass through.

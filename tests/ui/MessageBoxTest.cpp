@@ -5,6 +5,7 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageTips.h"
 #include "ui/UIBackKey.h"
+#include "ui/UIText.h"
 
 using namespace engine;
 using uifw::UiFrameworkTest;
@@ -71,6 +72,19 @@ TEST_F(MessageBoxTest, ShowRunsOkAndSetsTheTexts) {
     Click(*box->Buttons[0]);
     EXPECT_EQ(oks, 1);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ui_click"), 1);
+}
+
+// Han characters take the forms of the player's language (a Japanese box draws Japanese kanji, not
+// the Simplified forms the text alone would suggest): every label the box fills carries the tag.
+TEST_F(MessageBoxTest, TheLabelsItFillsCarryThePlayersLanguage) {
+    UIText::SetLanguageSource([] { return std::string("ja"); });
+    MessageBox* box = MessageBox::AskYesNo("確認", "本当に終了しますか？", [] {}, [] {});
+    UIText::SetLanguageSource(nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_titlebar->m_title->language(), "ja");
+    EXPECT_EQ(box->m_text->language(), "ja");
+    EXPECT_EQ(box->Buttons[0]->language(), "ja");
+    EXPECT_EQ(box->Buttons[1]->language(), "ja");
 }
 
 TEST_F(MessageBoxTest, BackOnAskYesNoRunsOnlyOnNo) {
