@@ -13,6 +13,16 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/input/Input.h"
+#include "config/LocManager.h"
+#include "config/NumericManager.h"
+#include "puzzle/page/ConfirmQuitDialog.h"
+#include "puzzle/page/LoseDialog.h"
+#include "puzzle/page/NewGameDialog.h"
+#include "puzzle/page/RegisterPuzzlePageComponents.h"
+#include "puzzle/page/WinDialog.h"
+#include "shell/boot/AppInit.h"
+#include "shell/enGameProps.h"
 #include "ui/ButtonsBubble.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageTips.h"
@@ -220,10 +230,82 @@ void BuildPreviews(Transform& page) {
     }
 }
 
+// The level dialogs, opened live over the gallery by the digit keys (a script's "key 1"):
+//   1 win, 2 lose with a paid skip, 3 quit confirmation, 4 the same after Quit (the list),
+//   5 level start on level 12 (the target), 6-9 level start on level 30 with 0-3 wins in a row,
+//   0 the win-streak tip.
+class GalleryLevelDialogs : public Component {
+public:
+    void Update() override {
+        for (int digit = 0; digit <= 9; ++digit) {
+            if (Input::GetKeyDown(static_cast<Key>(static_cast<int>(Key::Num0) + digit))) Open(digit);
+        }
+    }
+    const char* TypeName() const override { return "GalleryLevelDialogs"; }
+
+private:
+    template <class T>
+    static T* Create(std::string_view name) {
+        GameObject* go = UIPage::CreateFromPrefab(name, true);
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+
+    static void Open(int digit) {
+        switch (digit) {
+            case 1:
+                if (auto* dlg = Create<WinDialog>(UIConst::LevelWinDialog)) {
+                    dlg->SetLevel(0, 12);
+                    dlg->Popup();
+                }
+                break;
+            case 2:
+                if (auto* dlg = Create<LoseDialog>(UIConst::LevelLoseDialog)) {
+                    dlg->SetLevel(0, 12);
+                    dlg->SetNextLevelCost(300);
+                    dlg->Popup();
+                }
+                break;
+            case 3:
+            case 4:
+                if (auto* dlg = Create<ConfirmQuitDialog>(UIConst::ConfirmQuitDialog)) {
+                    dlg->SetWarningLoseList({{enGameProps::LIFE, 1}, {enGameProps::JIANDAO, 2}, {enGameProps::CELL, 1}});
+                    dlg->SetCallback([ref = Ref<ConfirmQuitDialog>(dlg)] {
+                        if (ref) ref->Close();
+                    });
+                    dlg->Popup();
+                    if (digit == 4) dlg->On_ClickQuit();
+                }
+                break;
+            case 0:
+                if (auto* dlg = Create<NewGameDialog>(UIConst::NewGameDialog)) {
+                    dlg->SetLevel(30, "");
+                    dlg->Popup();
+                    dlg->On_ClickTip();
+                }
+                break;
+            default:
+                if (auto* dlg = Create<NewGameDialog>(UIConst::NewGameDialog)) {
+                    const bool target = digit == 5;
+                    dlg->SetLevel(target ? 12 : 30, "");
+                    dlg->m_playAction = [ref = Ref<NewGameDialog>(dlg)] {
+                        if (ref) ref->Close();
+                    };
+                    dlg->Popup();
+                    if (!target) dlg->ShowViews(digit - 6);
+                }
+                break;
+        }
+    }
+};
+
 }  // namespace
 
 void BuildGallery() {
     RegisterGameUiComponents();
+    RegisterPuzzlePageComponents();
+    // The level dialogs read their texts and item pictures from the tables.
+    AppInit::LoadTables();
+    NumericManager::Instance().Load();
 
     GameObject& camGo = GameObject::Create("Main Camera");
     camGo.SetTag(Camera::kMainCameraTag);
@@ -242,7 +324,9 @@ void BuildGallery() {
     Stretched("UIPages", canvas.transform());
 
     MakePageCanvasRoots();
-    GameObject::Create("Boot").AddComponent<UIBackKey>();
+    GameObject& boot = GameObject::Create("Boot");
+    boot.AddComponent<UIBackKey>();
+    boot.AddComponent<GalleryLevelDialogs>();
 
     BuildWidgets(galleryRt);
     BuildPreviews(galleryRt);

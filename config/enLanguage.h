@@ -37,6 +37,17 @@
     X(KEY_NO_COIN, 134)               \
     X(KEY_LIVES_ARE_FULL, 144)        \
     X(KEY_PLEASE_WAITING, 147)        \
+    X(KEY_PLAY, 161)                  \
+    X(KEY_RETRY, 162)                 \
+    X(KEY_SKIP, 163)                  \
+    X(KEY_QUIT, 164)                  \
+    X(KEY_LEVEL_COMPLETE, 165)        \
+    X(KEY_LOSE_SKIP_TEXT, 166)        \
+    X(KEY_QUIT_LOSE_LIFE, 167)        \
+    X(KEY_QUIT_LOSE_ITEMS, 168)       \
+    X(KEY_WIN_STREAK, 169)            \
+    X(KEY_WIN_STREAK_TIPS, 170)       \
+    X(KEY_NEW_GAME_TARGET, 171)       \
     X(KEY_LV, 180)                    \
     X(KEY_DAY_N, 427)                 \
     X(KEY_COLLECT, 428)               \

@@ -15,6 +15,10 @@ struct UIConst {
     static constexpr std::string_view WinDialog = "WinDialog";
     static constexpr std::string_view LoseDialog = "LoseDialog";
     static constexpr std::string_view NewGameTipsDialog = "NewGameTipsDialog";
+    static constexpr std::string_view LevelWinDialog = "LevelWinDialog";
+    static constexpr std::string_view LevelLoseDialog = "LevelLoseDialog";
+    static constexpr std::string_view ConfirmQuitDialog = "ConfirmQuitDialog";
+    static constexpr std::string_view NewGameDialog = "NewGameDialog";
     static constexpr std::string_view BuyPropsDialog = "BuyPropsDialog";
     static constexpr std::string_view MergePropsMaskDialog = "MergePropsMaskDialog";
     static constexpr std::string_view GuidePage = "GuidePage";

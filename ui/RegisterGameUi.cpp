@@ -2,6 +2,7 @@
 
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/ui/RegisterUiWidgets.h"
+#include "ui/AnimatedNumber.h"
 #include "ui/AutoFitScreen.h"
 #include "ui/ButtonsBubble.h"
 #include "ui/CameraAutoFit.h"
@@ -14,6 +15,7 @@
 #include "ui/UIDialog.h"
 #include "ui/UIDialogTitleBar.h"
 #include "ui/UIFullScreen.h"
+#include "ui/UIItemCount.h"
 #include "ui/UIPage.h"
 #include "ui/UISafeArea.h"
 #include "ui/UIScaler.h"
@@ -44,6 +46,13 @@ void RegisterGameUiComponents() {
                        Field("mText", &MessageBox::mText));
     REGISTER_COMPONENT(ButtonsBubble, Inherit<MessageBox>());
     REGISTER_COMPONENT(MessageTips, Inherit<UIPage>(), Field("m_mask", &MessageTips::m_mask));
+    REGISTER_COMPONENT(AnimatedNumber, Field("m_text", &AnimatedNumber::m_text));
+    REGISTER_COMPONENT(UIItemCount,
+                       Field("m_icon", &UIItemCount::m_icon),
+                       Field("m_countText", &UIItemCount::m_countText),
+                       Field("m_doubleObj", &UIItemCount::m_doubleObj),
+                       Field("m_number", &UIItemCount::m_number),
+                       Field("m_fitter", &UIItemCount::m_fitter));
     REGISTER_COMPONENT(GameObjPool, Field("m_hiddenRoot", &GameObjPool::m_hiddenRoot));
     REGISTER_COMPONENT(UIBackKey);
     REGISTER_COMPONENT(UIFullScreen);

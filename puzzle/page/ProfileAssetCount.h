@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "puzzle/page/AnimatedNumber.h"
+#include "ui/AnimatedNumber.h"
 
 class ProfileAssetCount : public engine::Component {
 public:

@@ -1,21 +1,23 @@
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 
 #include "engine/resources/ComponentRegistry.h"
-#include "puzzle/page/AnimatedNumber.h"
 #include "puzzle/page/BuyPropsDialog.h"
 #include "puzzle/page/CollectAreaBoosters.h"
+#include "puzzle/page/ConfirmQuitDialog.h"
 #include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/JamPage.h"
+#include "puzzle/page/LoseDialog.h"
 #include "puzzle/page/MergePropItem.h"
 #include "puzzle/page/MergePropsScreenMask.h"
+#include "puzzle/page/NewGameDialog.h"
 #include "puzzle/page/ProfileAssetCount.h"
+#include "puzzle/page/WinDialog.h"
 #include "ui/RegisterGameUi.h"
 
 using namespace engine::registration;
 
 void RegisterPuzzlePageComponents() {
     RegisterGameUiComponents();
-    REGISTER_COMPONENT(AnimatedNumber, Field("m_text", &AnimatedNumber::m_text));
     REGISTER_COMPONENT(ProfileAssetCount, Field("m_number", &ProfileAssetCount::m_number));
     REGISTER_COMPONENT(JamPage, Inherit<UIPage>(),
                        Field("mLevel", &JamPage::mLevel),
@@ -61,4 +63,45 @@ void RegisterPuzzlePageComponents() {
                        Field("m_nextBtn", &DotWinDialog::m_nextBtn),
                        Field("m_coinAssetCount", &DotWinDialog::m_coinAssetCount),
                        Field("m_coinTarget", &DotWinDialog::m_coinTarget));
+    RegisterLevelFlowDialogs();
+}
+
+// The plain level dialogs: nothing in the game's flow opens them, templates and buttons may.
+void RegisterLevelFlowDialogs() {
+    REGISTER_COMPONENT(WinDialog, Inherit<UIDialog>(),
+                       Field("m_nextBtn", &WinDialog::m_nextBtn),
+                       Field("m_nextText", &WinDialog::m_nextText),
+                       Field("m_captionText", &WinDialog::m_captionText));
+    REGISTER_COMPONENT(LoseDialog, Inherit<UIDialog>(),
+                       Field("m_retryBtn", &LoseDialog::m_retryBtn),
+                       Field("m_retryText", &LoseDialog::m_retryText),
+                       Field("m_nextWithCostBtn", &LoseDialog::m_nextWithCostBtn),
+                       Field("m_nextWithCostText", &LoseDialog::m_nextWithCostText),
+                       Field("m_costText", &LoseDialog::m_costText),
+                       Field("m_messageText", &LoseDialog::m_messageText));
+    REGISTER_COMPONENT(ConfirmQuitDialog, Inherit<UIDialog>(),
+                       Field("m_brokenHeart", &ConfirmQuitDialog::m_brokenHeart),
+                       Field("m_listParent", &ConfirmQuitDialog::m_listParent),
+                       Field("m_uiItems", &ConfirmQuitDialog::m_uiItems),
+                       Field("m_quitBtn", &ConfirmQuitDialog::m_quitBtn),
+                       Field("m_quitText", &ConfirmQuitDialog::m_quitText),
+                       Field("m_keepBtn", &ConfirmQuitDialog::m_keepBtn),
+                       Field("m_keepText", &ConfirmQuitDialog::m_keepText),
+                       Field("m_heartText", &ConfirmQuitDialog::m_heartText),
+                       Field("m_listText", &ConfirmQuitDialog::m_listText));
+    REGISTER_COMPONENT(NewGameDialog, Inherit<UIDialog>(),
+                       Field("m_target", &NewGameDialog::m_target),
+                       Field("m_sendGift", &NewGameDialog::m_sendGift),
+                       Field("m_progress", &NewGameDialog::m_progress),
+                       Field("m_progressFull", &NewGameDialog::m_progressFull),
+                       Field("m_potImg", &NewGameDialog::m_potImg),
+                       Field("m_potSprites", &NewGameDialog::m_potSprites),
+                       Field("m_winCountText", &NewGameDialog::m_winCountText),
+                       Field("m_guidePage", &NewGameDialog::m_guidePage),
+                       Field("m_playBtn", &NewGameDialog::m_playBtn),
+                       Field("m_playText", &NewGameDialog::m_playText),
+                       Field("m_tipBtn", &NewGameDialog::m_tipBtn),
+                       Field("m_guideBtn", &NewGameDialog::m_guideBtn),
+                       Field("m_targetText", &NewGameDialog::m_targetText),
+                       Field("m_streakText", &NewGameDialog::m_streakText));
 }

@@ -3,3 +3,5 @@
 #pragma once
 
 void RegisterPuzzlePageComponents();
+// The plain level dialogs (WinDialog, LoseDialog, ConfirmQuitDialog, NewGameDialog); part of the above.
+void RegisterLevelFlowDialogs();

@@ -1,4 +1,4 @@
-// Every text the shipped message box, tips, bubble and parts show, in all twelve languages and upper-cased
+// Every text the shipped message box, tips, bubble, parts and level dialogs show, in all twelve languages and upper-cased
 // as the game shows it, laid out in the shipped templates with the real fonts on a small and a tall
 // phone: it fits its label whole at or above the label's smallest size, with no word cut in two.
 //
@@ -20,6 +20,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UISystem.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "puzzle/page/ConfirmQuitDialog.h"
+#include "puzzle/page/NewGameDialog.h"
+#include "puzzle/page/RegisterPuzzlePageComponents.h"
 #include "shell/DebugLog.h"
 #include "ui/ButtonsBubble.h"
 #include "ui/MessageBox.h"
@@ -29,6 +32,7 @@
 #include "ui/UIPage.h"
 #include "ui/UIText.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -83,7 +87,8 @@ std::string AsShown(std::string text) {
     return text;
 }
 
-enum class Kind { Caption, Title, Tip, Body };
+// Own: only the texts the slot lists (a dialog's own lines, which no other text goes into).
+enum class Kind { Caption, Title, Tip, Body, Own };
 
 // Which texts each kind of label is given.
 bool Shows(Kind kind, int id, const std::string& note) {
@@ -93,6 +98,7 @@ bool Shows(Kind kind, int id, const std::string& note) {
         case Kind::Title: return StartsWith(note, "title") || note == "second title";
         case Kind::Tip: return StartsWith(note, "tip") || id == 691 || id == 703;
         case Kind::Body: return true;  // a box may say anything the game has to say
+        case Kind::Own: return false;  // the slot's list decides
     }
     return false;
 }
@@ -104,6 +110,7 @@ struct Slot {
     std::function<void(GameObject&)> setUp;  // the page's own Show and friends
     std::vector<const char*> labels;         // paths from the template's root
     Kind kind;
+    std::vector<int> ids = {};               // Kind::Own: the texts the labels show
 };
 
 MessageBox& BoxWithButtons(GameObject& go, int buttons) {
@@ -127,6 +134,21 @@ std::vector<Slot> Slots() {
         };
     };
     auto show = [](GameObject& go) { go.GetComponent<UIPage>()->Show(); };
+    // The quit confirmation's second look, and the level start dialog on a level's view.
+    auto quitList = [](GameObject& go) {
+        auto* dialog = go.GetComponent<ConfirmQuitDialog>();
+        dialog->SetWarningLoseList({{5, 1}});
+        dialog->Show();
+        dialog->On_ClickQuit();
+    };
+    auto startView = [](int level) {
+        return [level](GameObject& go) {
+            auto* dialog = go.GetComponent<NewGameDialog>();
+            dialog->SetLevel(level, "");
+            dialog->Show();
+            dialog->ShowViews(2);
+        };
+    };
     return {
         {"message box, one button", "MessageBox", buttons(1), {b0}, Kind::Caption},
         {"message box, two buttons", "MessageBox", buttons(2), {b0, b1}, Kind::Caption},
@@ -143,6 +165,25 @@ std::vector<Slot> Slots() {
         {"dialog frame title", "Parts/DialogFrame", show, {"Dialog/TitleBar/Title"}, Kind::Title},
         {"dialog frame text", "Parts/DialogFrame", show, {"Dialog/Content/Text"}, Kind::Body},
         {"button", "Parts/Button", [](GameObject&) {}, {"Label"}, Kind::Caption},
+        // The level dialogs, each in the view that shows the label.
+        {"win dialog button", "LevelWinDialog", show, {"Dialog/Buttons/Next/Label"}, Kind::Caption},
+        {"win dialog title", "LevelWinDialog", show, {"Dialog/TitleBar/Title"}, Kind::Title},
+        {"win dialog caption", "LevelWinDialog", show, {"Dialog/Content/Caption"}, Kind::Own, {165}},
+        {"lose dialog buttons", "LevelLoseDialog", show, {"Dialog/Buttons/Retry/Label", "Dialog/Buttons/Skip/Label"},
+         Kind::Caption},
+        {"lose dialog title", "LevelLoseDialog", show, {"Dialog/TitleBar/Title"}, Kind::Title},
+        {"lose dialog text", "LevelLoseDialog", show, {"Dialog/Content/Text"}, Kind::Own, {166}},
+        {"quit dialog buttons", "ConfirmQuitDialog", show, {"Dialog/Buttons/Keep/Label", "Dialog/Buttons/Quit/Label"},
+         Kind::Caption},
+        {"quit dialog title", "ConfirmQuitDialog", show, {"Dialog/TitleBar/Title"}, Kind::Title},
+        {"quit dialog heart", "ConfirmQuitDialog", show, {"Dialog/Content/Heart/Text"}, Kind::Own, {167}},
+        {"quit dialog list", "ConfirmQuitDialog", quitList, {"Dialog/Content/List/Text"}, Kind::Own, {168}},
+        {"level start button", "NewGameDialog", startView(5), {"Dialog/Buttons/Play/Label"}, Kind::Caption},
+        {"level start title", "NewGameDialog", startView(5), {"Dialog/TitleBar/Title"}, Kind::Title},
+        {"level start target", "NewGameDialog", startView(5), {"Dialog/Content/Target/Text"}, Kind::Own, {171}},
+        {"level start streak", "NewGameDialog", startView(30), {"Dialog/Content/Streak/Caption/Label"}, Kind::Own, {169}},
+        {"win streak tip title", "NewGameTipsDialog", buttons(1), {"Dialog/TitleBar/Title"}, Kind::Title},
+        {"win streak tip text", "NewGameTipsDialog", buttons(1), {"Dialog/Text"}, Kind::Own, {170}},
     };
 }
 
@@ -154,7 +195,7 @@ protected:
         DebugLog::SetEchoToStderr(false);
         m_loc.Initlize(m_res);
         DebugLog::SetEchoToStderr(true);
-        RegisterGameUiComponents();
+        RegisterPuzzlePageComponents();
         m_engine.System<UISystem>().SetTextMeasurer(&m_platform.TextMeasurer());
         UIPage::ResetPageStack();
     }
@@ -254,7 +295,8 @@ TEST_F(ShippedTextFit, EveryShippedTextFitsItsLabelWholeInEveryLanguage) {
                     label->SetLanguage(LocManager::LanguageTag(language.mID));
                     for (const auto& [id, row] : table->second) {
                         const auto note = notes.find(id);
-                        if (!Shows(slot.kind, id, note == notes.end() ? "" : note->second)) continue;
+                        const bool own = std::find(slot.ids.begin(), slot.ids.end(), id) != slot.ids.end();
+                        if (!own && !Shows(slot.kind, id, note == notes.end() ? "" : note->second)) continue;
                         const std::string shown = TextCase::ToUpper(AsShown(row.mValue));
                         // A box upper-cases its captions itself (MessageBox::SetCallback): the same text.
                         if (slot.kind == Kind::Caption) EXPECT_EQ(UIText::ToUpper(AsShown(row.mValue)), shown);
@@ -270,7 +312,7 @@ TEST_F(ShippedTextFit, EveryShippedTextFitsItsLabelWholeInEveryLanguage) {
                             << language.mLanguage << " text " << id << " \"" << label->text() << "\": "
                             << (fit.ellipsized() ? "cut off" : "a word cut in two") << " at " << fit.fontSize
                             << " px in " << box.width << " x " << box.height;
-                        if (slot.kind == Kind::Caption || slot.kind == Kind::Title) {
+                        if (slot.kind == Kind::Caption || slot.kind == Kind::Title || slot.kind == Kind::Own) {
                             // As drawn: a caption on one line, and neither splits a word or a CJK phrase.
                             TextFormat format = label->Format(fit.fontSize);
                             const auto drawn = TextFitter::Cut(label->Runs(), fit.keep);

@@ -1,4 +1,4 @@
-#include "puzzle/page/AnimatedNumber.h"
+#include "ui/AnimatedNumber.h"
 
 #include "engine/core/GameObject.h"
 
