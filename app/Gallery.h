@@ -1,5 +1,6 @@
 // The UI gallery: every widget and every shared UI template on one screen, for a person (and a
-// screenshot) to judge the look. `knotwell --gallery` builds it instead of the start scene.
+// screenshot) to judge the look. `knotwell --gallery` builds it instead of the start scene. The digit
+// keys open the level dialogs over it (a script's "frame 5 key 4"; see Gallery.cpp for which is which).
 #pragma once
 
 namespace app {

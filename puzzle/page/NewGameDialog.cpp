@@ -11,6 +11,7 @@
 #include "shell/UIConst.h"
 #include "shell/managers/AudioManager.h"
 #include "ui/MessageBox.h"
+#include "ui/UIText.h"
 
 #include <algorithm>
 
@@ -81,7 +82,7 @@ void NewGameDialog::On_ClickTip() {
         DebugLog::LogError("the NewGameTipsDialog template has no MessageBox", "NewGameDialog");
         return;
     }
-    box->SetText(LocManager::t(enLanguage::KEY_WIN_STREAK), LocManager::t(enLanguage::KEY_WIN_STREAK_TIPS));
+    box->SetText(UIText::ToUpper(LocManager::t(enLanguage::KEY_WIN_STREAK)), LocManager::t(enLanguage::KEY_WIN_STREAK_TIPS));
     box->Popup();
 }
 

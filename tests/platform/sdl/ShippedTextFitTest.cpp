@@ -312,7 +312,10 @@ TEST_F(ShippedTextFit, EveryShippedTextFitsItsLabelWholeInEveryLanguage) {
                             << language.mLanguage << " text " << id << " \"" << label->text() << "\": "
                             << (fit.ellipsized() ? "cut off" : "a word cut in two") << " at " << fit.fontSize
                             << " px in " << box.width << " x " << box.height;
-                        if (slot.kind == Kind::Caption || slot.kind == Kind::Title || slot.kind == Kind::Own) {
+                        // A dialog's own caption keeps its words whole as a title does; its own body
+                        // lines may break Han and Hangul text between characters, as a box's text may.
+                        const bool whole = slot.kind == Kind::Own && label->breakOnlyAtSpaces();
+                        if (slot.kind == Kind::Caption || slot.kind == Kind::Title || whole) {
                             // As drawn: a caption on one line, and neither splits a word or a CJK phrase.
                             TextFormat format = label->Format(fit.fontSize);
                             const auto drawn = TextFitter::Cut(label->Runs(), fit.keep);
