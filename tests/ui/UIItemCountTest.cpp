@@ -114,6 +114,9 @@ TEST_F(UIItemCountTest, PictureWithACountOrAText) {
     EXPECT_EQ(item->m_icon->sprite(), "Sprite/ui2/star");
     EXPECT_EQ(item->m_countText->text(), "FREE");
     EXPECT_EQ(item->Count(), 1) << "a text leaves the count as it was";
+    // A wide picture keeps its shape: the fitter takes its width over its height.
+    item->Init(std::string("collect/chassis"), 2);
+    EXPECT_FLOAT_EQ(item->m_fitter->aspectRatio(), 4.f);
 }
 
 TEST_F(UIItemCountTest, ComesAndGoesWithAScaleOrAFade) {
