@@ -73,7 +73,9 @@ TEST_F(UIItemCountTest, EachKindOfItemShowsItsPictureAndCount) {
         EXPECT_EQ(item->ItemCount(), c.item);
         EXPECT_EQ(item->Count(), c.item.count);
         EXPECT_EQ(item->m_countText->gameObject().activeSelf(), !c.text.empty());
-        if (!c.text.empty()) EXPECT_EQ(item->m_countText->text(), c.text);
+        if (!c.text.empty()) {
+            EXPECT_EQ(item->m_countText->text(), c.text);
+        }
         EXPECT_EQ(item->m_icon->sprite(), c.sprite);
         EXPECT_EQ(item->m_doubleObj->activeSelf(), c.doubled);
     }

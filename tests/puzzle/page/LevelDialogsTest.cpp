@@ -319,7 +319,9 @@ TEST_F(LevelDialogsTest, LevelStartShowsTheTargetOrTheWinStreak) {
             EXPECT_EQ(dlg->m_winCountText->text(), std::to_string(c.shown) + " / 3");
             EXPECT_EQ(dlg->m_potImg->sprite(), "Sprite/ui2/pot" + std::to_string(c.shown));
             EXPECT_EQ(dlg->m_progress->gameObject().activeSelf(), c.bar > 0.f);
-            if (c.bar > 0.f) EXPECT_FLOAT_EQ(dlg->m_progress->sizeDelta().x, c.bar);
+            if (c.bar > 0.f) {
+                EXPECT_FLOAT_EQ(dlg->m_progress->sizeDelta().x, c.bar);
+            }
             EXPECT_EQ(dlg->m_progressFull->activeSelf(), c.full);
         }
         dlg->Close();
