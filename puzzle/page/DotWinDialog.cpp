@@ -155,7 +155,7 @@ void DotWinDialog::FillCnTitle(GameObject& title) {
         GameObject& copy = Instantiate(proto->gameObject(), &title.transform());
         copy.SetName("CharCopy");
         copy.SetActive(true);
-        if (auto* label = copy.GetComponent<engine::Text>()) label->SetText(chars[i]);
+        for (engine::Text* label : copy.GetComponentsInChildren<engine::Text>(true)) label->SetText(chars[i]);
         if (auto* rt = dynamic_cast<RectTransform*>(&copy.transform())) {
             const float x = (static_cast<float>(i) - static_cast<float>(chars.size() - 1) * 0.5f) * kCnCharWidth;
             rt->SetAnchoredPosition({x, proto->localPosition().y});
