@@ -284,14 +284,15 @@ void DotWinDialog::On_ClickNextLevel() {
     Ref<DotWinDialog> self(this);
     if (count <= 0) {
         // Nothing to fly: straight on to the next level.
-        AppTaskRunner::Run(FlyCoin(self, {}, target, fallback, -1, 0));
+        AppTaskRunner::Run(FlyCoin(self, {}, target, fallback, -1, std::make_shared<int>(0)));
         return;
     }
+    auto remaining = std::make_shared<int>(count);
     for (int i = 0; i < count; ++i) {
         const Vector2 scatter = InsideUnitCircle() * (kCoinScatter * unit);
         GameObject* coin = MakeCoin(from + Vector3(scatter.x, scatter.y, 0.f));
         m_coins.emplace_back(coin);
-        AppTaskRunner::Run(FlyCoin(self, Ref<GameObject>(coin), target, fallback, i, count));
+        AppTaskRunner::Run(FlyCoin(self, Ref<GameObject>(coin), target, fallback, i, remaining));
     }
 }
 
@@ -311,13 +312,12 @@ GameObject* DotWinDialog::MakeCoin(const Vector3& at) {
 }
 
 Coroutine DotWinDialog::FlyCoin(Ref<DotWinDialog> dialog, Ref<GameObject> coin, Ref<Transform> target,
-                                Vector3 fallback, int index, int count) {
-    const bool last = index == count - 1 || count <= 0;
+                                Vector3 fallback, int index, std::shared_ptr<int> remaining) {
     if (index > 0) co_await Wait::Realtime(CoinInterval * static_cast<float>(index));
 
     bool landed = false;
     Vector3 at = target ? target->position() : fallback;
-    if (count > 0) {
+    if (index >= 0) {
         if (!coin || coin->IsDestroyPending()) {
             DebugLog::LogWarning("Coin Obj has been destroyed", kModule);
         } else {
@@ -345,8 +345,9 @@ Coroutine DotWinDialog::FlyCoin(Ref<DotWinDialog> dialog, Ref<GameObject> coin, 
         }
         if (landed && index == 0) EventBus::ProfileChange.Invoke();
     }
-    if (!last) co_return;
-    // The next level starts even when a coin went missing, so a win never strands the player.
+    // The coin that ends last (the last one sent, unless coins went missing) starts the next level; it
+    // starts even when coins were lost on the way, so a win never strands the player.
+    if (index >= 0 && --*remaining > 0) co_return;
     co_await Wait::Realtime(NextLevelDelay);
     EventBus::NewGame.Invoke(0, DataManager::Instance().GetProfile().level);
     if (DotWinDialog* d = dialog.Get(); d && !d->IsDestroyPending()) d->Close();

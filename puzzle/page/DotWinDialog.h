@@ -19,6 +19,7 @@
 #include "ui/UIDialog.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class ProfileAssetCount;
@@ -93,7 +94,7 @@ private:
     engine::GameObject* MakeCoin(const engine::Vector3& at);
     static engine::Coroutine FlyCoin(engine::Ref<DotWinDialog> dialog, engine::Ref<engine::GameObject> coin,
                                      engine::Ref<engine::Transform> target, engine::Vector3 fallback, int index,
-                                     int count);
+                                     std::shared_ptr<int> remaining);
     void CoinLanded(int index, const engine::Vector3& at);
 
     int m_nextListener = 0;
