@@ -4,6 +4,7 @@
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/ui/RegisterUiWidgets.h"
+#include "ui/AnimationBounce.h"
 #include "ui/AutoFitScreen.h"
 #include "ui/ButtonsBubble.h"
 #include "ui/CameraAutoFit.h"
@@ -109,6 +110,12 @@ void RegisterGameUiComponents() {
     REGISTER_COMPONENT(DynamicButton,
                        Field("m_target", &DynamicButton::m_target),
                        Field("m_pressedScale", &DynamicButton::m_pressedScale));
+    REGISTER_COMPONENT(AnimationBounce,
+                       Field("m_from", &AnimationBounce::m_from),
+                       Field("m_to", &AnimationBounce::m_to),
+                       Field("m_jumpPower", &AnimationBounce::m_jumpPower),
+                       Field("m_jumpCount", &AnimationBounce::m_jumpCount),
+                       Field("m_duration", &AnimationBounce::m_duration));
     REGISTER_COMPONENT(SpinAnimation,
                        Field("m_clip", &SpinAnimation::m_clip),
                        Field("m_body", &SpinAnimation::m_body),

@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "shell/DebugLog.h"
+#include "ui/AnimationBounce.h"
 #include "ui/DynamicButton.h"
 #include "ui/FlyItem.h"
 #include "ui/GameObjPool.h"
@@ -213,6 +214,38 @@ TEST_F(RewardFlightTest, APressedButtonShrinksAndSpringsBack) {
     Input::FeedPointerUp(0, at);
     Frame();
     EXPECT_EQ(go.transform().localScale(), Vector3(1.2f));
+}
+
+}  // namespace
+
+namespace {
+
+// A bounce starts at its start point, rises between hops and comes down on the ground, ends at its end
+// point, and stops where it is when disabled.
+TEST_F(RewardFlightTest, ABounceHopsFromStartToEndAndStopsWhenDisabled) {
+    GameObject& go = GameObject::Create("Bouncy");
+    auto& bounce = go.AddComponent<AnimationBounce>();
+    bounce.m_from = Vector3(0.f, 0.f, 0.f);
+    bounce.m_to = Vector3(4.f, 0.f, 0.f);
+    bounce.m_jumpPower = 1.f;
+    bounce.m_jumpCount = 2;
+    bounce.m_duration = 1.f;
+    go.SetActive(false);
+    go.SetActive(true);
+    EXPECT_EQ(go.transform().localPosition(), Vector3(0.f));
+    EXPECT_NEAR(bounce.PositionAt(0.25f).y, 1.f, 1e-4f) << "the top of the first hop";
+    EXPECT_NEAR(bounce.PositionAt(0.5f).y, 0.f, 1e-4f) << "down between hops";
+    EXPECT_NEAR(bounce.PositionAt(0.5f).x, 2.f, 1e-4f);
+    Seconds(0.25f);
+    EXPECT_GT(go.transform().localPosition().y, 0.5f);
+    go.SetActive(false);
+    const Vector3 stopped = go.transform().localPosition();
+    Seconds(0.5f);
+    EXPECT_EQ(go.transform().localPosition(), stopped);
+    go.SetActive(true);
+    Seconds(1.2f);
+    EXPECT_LT(Distance(go.transform().localPosition(), bounce.m_to), 1e-4f);
+    EXPECT_FALSE(bounce.isJumping());
 }
 
 }  // namespace
