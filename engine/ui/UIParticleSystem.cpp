@@ -12,6 +12,8 @@ namespace engine {
 
 namespace {
 
+constexpr int kMaxPerFrame = 64;
+
 Vector2 Apply(const Matrix4& m, Vector2 p) {
     Vector4 v = m * Vector4(p.x, p.y, 0.f, 1.f);
     return {v.x, v.y};
@@ -101,11 +103,14 @@ void UIParticleSystem::Update() {
         const Vector2 origin = EmitterPosition();
         if (rateOverDistance > 0.f && worldSpace) {
             // Spread along the way moved this frame, so a fast flight leaves an even trail, not clumps.
+            // Measured in element units; an emitter scaled to nothing (popping in) has no way to measure.
             const Vector2 step = origin - m_lastOrigin;
-            const float moved = std::sqrt(step.x * step.x + step.y * step.y) / UnitScale();
+            const float unit = std::abs(transform().lossyScale().x);
+            const float moved = unit > 1e-3f ? std::sqrt(step.x * step.x + step.y * step.y) / unit : 0.f;
             m_distanceCarry += moved * rateOverDistance;
-            const int n = static_cast<int>(m_distanceCarry);
-            m_distanceCarry -= static_cast<float>(n);
+            // A jump across the screen (a parent moved in one go) is not a trail worth thousands of specks.
+            const int n = std::min(static_cast<int>(m_distanceCarry), kMaxPerFrame);
+            m_distanceCarry = std::min(m_distanceCarry - static_cast<float>(n), 1.f);
             for (int i = 0; i < n; ++i) EmitAt(m_lastOrigin + step * (static_cast<float>(i + 1) / static_cast<float>(n)), 1);
         }
         m_lastOrigin = origin;

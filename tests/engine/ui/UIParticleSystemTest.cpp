@@ -87,3 +87,24 @@ TEST_F(UIParticleSystemTest, ANonLoopingBurstEndsAndItsParticlesDieOfAge) {
 }
 
 }  // namespace
+
+namespace {
+
+// An emitter scaled to nothing, or one carried across the screen in one go, does not flood the canvas.
+TEST_F(UIParticleSystemTest, ATrailNeverFloodsOnAJumpOrAtScaleZero) {
+    UIParticleSystem& ps = MakeEmitter(true);
+    ps.rateOverDistance = 1.f;
+    ps.Clear();
+    ps.transform().SetLocalScale(Vector3(0.f));
+    ps.transform().SetPosition(ps.transform().position() + Vector3(50.f, 0.f, 0.f));
+    engine.Tick(1.f / 60.f);
+    EXPECT_EQ(ps.particles().size(), 0u);
+    ps.transform().SetLocalScale(Vector3(1.f));
+    engine.Tick(1.f / 60.f);
+    ps.transform().SetPosition(ps.transform().position() + Vector3(5000.f, 0.f, 0.f));
+    engine.Tick(1.f / 60.f);
+    EXPECT_GT(ps.particles().size(), 0u);
+    EXPECT_LE(ps.particles().size(), 64u);
+}
+
+}  // namespace
