@@ -42,6 +42,7 @@ constexpr float kStarStartScale = 2.5f;
 constexpr float kStarStartTurn = 135.f;
 constexpr float kStarDrop = 260.f;      // canvas units above its rest position where the star appears
 constexpr float kCnCharWidth = 118.f;
+constexpr float kRaysTurn = 14.f;       // seconds per turn of the rays behind the star
 
 // A random point of the unit disc, from the seeded generator so a run is reproducible.
 Vector2 InsideUnitCircle() {
@@ -215,7 +216,16 @@ void DotWinDialog::AnimateStar() {
     seq.AppendCallback([hit, shine] {
         AudioManager::PlaySfx("starHit", 0.7f);
         if (hit) hit->SetActive(true);
-        if (shine) shine->SetActive(true);
+        if (!shine) return;
+        shine->SetActive(true);
+        // The rays behind the star turn slowly for as long as the dialog is open.
+        if (Transform* rays = shine->transform().Find("Rays"); rays && !DOTween::IsTweening(*rays)) {
+            rays->DOLocalRotate(Vector3(0.f, 0.f, -360.f), kRaysTurn, RotateMode::FastBeyond360)
+                .SetRelative()
+                .SetEase(Ease::Linear)
+                .SetLoops(-1)
+                .SetUpdate(true);
+        }
     });
     seq.Append(t.DOScale(restScale, kStarSettle));
     seq.SetTarget(t).SetUpdate(true);
