@@ -110,7 +110,10 @@
     X(KEY_ELEMENT_KEY_INTRO, 4112)    \
     X(KEY_ELEMENT_BOX_INTRO, 4113)    \
     X(KEY_4252, 4252)                 \
-    X(KEY_4253, 4253)
+    X(KEY_4253, 4253)                 \
+    X(KEY_WIN_WELL_DONE, 4300)        \
+    X(KEY_WIN_COMPLETED, 4301)        \
+    X(KEY_WIN_NEXT_ELEMENT, 4302)
 
 enum class enLanguage : int32_t {
 #define KNOTWELL_TEXT_ID_ENUM(name, value) name = value,

@@ -1,14 +1,20 @@
 #include "ui/RegisterGameUi.h"
 
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/SpriteRenderer.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/ui/RegisterUiWidgets.h"
 #include "ui/AnimatedNumber.h"
+#include "ui/AnimationBounce.h"
 #include "ui/AutoFitScreen.h"
 #include "ui/ButtonsBubble.h"
 #include "ui/CameraAutoFit.h"
+#include "ui/DynamicButton.h"
+#include "ui/FlyItem.h"
 #include "ui/GameObjPool.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageTips.h"
+#include "ui/SpinAnimation.h"
 #include "ui/UIBackKey.h"
 #include "ui/UICanvasAutoFit.h"
 #include "ui/UICanvasScale.h"
@@ -20,6 +26,7 @@
 #include "ui/UISafeArea.h"
 #include "ui/UIScaler.h"
 
+using namespace engine;
 using namespace engine::registration;
 
 void RegisterGameUiComponents() {
@@ -73,4 +80,56 @@ void RegisterGameUiComponents() {
                        Field("m_DefaultScreenSize", &CameraAutoFit::m_DefaultScreenSize),
                        Field("m_BaseOrthographicSize", &CameraAutoFit::m_BaseOrthographicSize),
                        Field("m_BaseLocalPosition", &CameraAutoFit::m_BaseLocalPosition));
+    // Reward flights and effects, with the world-space pictures and particles their templates use.
+    REGISTER_COMPONENT(SpriteRenderer,
+                       Property("sprite", &SpriteRenderer::sprite, &SpriteRenderer::SetSprite),
+                       Property("size", &SpriteRenderer::size, &SpriteRenderer::SetSize),
+                       Property("color", &SpriteRenderer::color, &SpriteRenderer::SetColor),
+                       Property("sortingLayer", &SpriteRenderer::sortingLayer, &SpriteRenderer::SetSortingLayer),
+                       Property("sortingOrder", &SpriteRenderer::sortingOrder, &SpriteRenderer::SetSortingOrder),
+                       Field("flipX", &SpriteRenderer::flipX),
+                       Field("flipY", &SpriteRenderer::flipY));
+    REGISTER_COMPONENT(ParticleSystem,
+                       Property("sortingLayer", &ParticleSystem::sortingLayer, &ParticleSystem::SetSortingLayer),
+                       Property("sortingOrder", &ParticleSystem::sortingOrder, &ParticleSystem::SetSortingOrder),
+                       Field("duration", &ParticleSystem::duration),
+                       Field("looping", &ParticleSystem::looping),
+                       Field("playOnAwake", &ParticleSystem::playOnAwake),
+                       Field("useUnscaledTime", &ParticleSystem::useUnscaledTime),
+                       Field("startLifetimeMin", &ParticleSystem::startLifetimeMin),
+                       Field("startLifetimeMax", &ParticleSystem::startLifetimeMax),
+                       Field("startSpeedMin", &ParticleSystem::startSpeedMin),
+                       Field("startSpeedMax", &ParticleSystem::startSpeedMax),
+                       Field("startSizeMin", &ParticleSystem::startSizeMin),
+                       Field("startSizeMax", &ParticleSystem::startSizeMax),
+                       Field("startColors", &ParticleSystem::startColors),
+                       Field("gravity", &ParticleSystem::gravity),
+                       Field("shapeRadius", &ParticleSystem::shapeRadius),
+                       Field("burstCount", &ParticleSystem::burstCount),
+                       Field("rateOverTime", &ParticleSystem::rateOverTime),
+                       Field("fadeOut", &ParticleSystem::fadeOut),
+                       Field("shrink", &ParticleSystem::shrink),
+                       Field("sprite", &ParticleSystem::sprite),
+                       Field("spinMax", &ParticleSystem::spinMax));
+    REGISTER_COMPONENT(FlyItem,
+                       Field("m_trailParent", &FlyItem::m_trailParent),
+                       Field("m_body", &FlyItem::m_body),
+                       Field("m_icon", &FlyItem::m_icon),
+                       Field("m_shadow", &FlyItem::m_shadow));
+    REGISTER_COMPONENT(DynamicButton,
+                       Field("m_target", &DynamicButton::m_target),
+                       Field("m_pressedScale", &DynamicButton::m_pressedScale));
+    REGISTER_COMPONENT(AnimationBounce,
+                       Field("m_from", &AnimationBounce::m_from),
+                       Field("m_to", &AnimationBounce::m_to),
+                       Field("m_jumpPower", &AnimationBounce::m_jumpPower),
+                       Field("m_jumpCount", &AnimationBounce::m_jumpCount),
+                       Field("m_duration", &AnimationBounce::m_duration));
+    REGISTER_COMPONENT(SpinAnimation,
+                       Field("m_clip", &SpinAnimation::m_clip),
+                       Field("m_body", &SpinAnimation::m_body),
+                       Field("m_shine", &SpinAnimation::m_shine),
+                       Field("m_period", &SpinAnimation::m_period),
+                       Field("m_minWidth", &SpinAnimation::m_minWidth),
+                       Field("m_playOnEnable", &SpinAnimation::m_playOnEnable));
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIParticleSystem.h"
 
 #include "engine/camera/Camera.h"
 
@@ -185,6 +186,35 @@ void RegisterUiComponents() {
     REGISTER_COMPONENT(Toggle, Inherit<Selectable>(),
                        Property("graphic", &Toggle::graphic, &Toggle::SetGraphic),
                        Property("isOn", &Toggle::isOn, &Toggle::SetIsOn));
+    REGISTER_COMPONENT(UIParticleSystem,
+                       Property("color", &UIParticleSystem::color, &UIParticleSystem::SetColor),
+                       Field("duration", &UIParticleSystem::duration),
+                       Field("looping", &UIParticleSystem::looping),
+                       Field("playOnEnable", &UIParticleSystem::playOnEnable),
+                       Field("useUnscaledTime", &UIParticleSystem::useUnscaledTime),
+                       Field("worldSpace", &UIParticleSystem::worldSpace),
+                       Field("startLifetimeMin", &UIParticleSystem::startLifetimeMin),
+                       Field("startLifetimeMax", &UIParticleSystem::startLifetimeMax),
+                       Field("startSpeedMin", &UIParticleSystem::startSpeedMin),
+                       Field("startSpeedMax", &UIParticleSystem::startSpeedMax),
+                       Field("startSizeMin", &UIParticleSystem::startSizeMin),
+                       Field("startSizeMax", &UIParticleSystem::startSizeMax),
+                       Field("startRotationMax", &UIParticleSystem::startRotationMax),
+                       Field("startColors", &UIParticleSystem::startColors),
+                       Field("gravity", &UIParticleSystem::gravity),
+                       Field("drag", &UIParticleSystem::drag),
+                       Field("shapeRadius", &UIParticleSystem::shapeRadius),
+                       Field("arcStart", &UIParticleSystem::arcStart),
+                       Field("arcEnd", &UIParticleSystem::arcEnd),
+                       Field("burstCount", &UIParticleSystem::burstCount),
+                       Field("rateOverTime", &UIParticleSystem::rateOverTime),
+                       Field("rateOverDistance", &UIParticleSystem::rateOverDistance),
+                       Field("fadeInTime", &UIParticleSystem::fadeInTime),
+                       Field("fadeOut", &UIParticleSystem::fadeOut),
+                       Field("shrink", &UIParticleSystem::shrink),
+                       Field("growTo", &UIParticleSystem::growTo),
+                       Field("sprite", &UIParticleSystem::sprite),
+                       Field("spinMax", &UIParticleSystem::spinMax));
 }
 
 }  // namespace engine

@@ -1,14 +1,24 @@
 #include "puzzle/page/DotWinDialog.h"
 
 #include "config/LocManager.h"
+#include "config/NumericManager.h"
+#include "config/SpriteManager.h"
+#include "config/enLocalization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Utf8.h"
+#include "engine/resources/Instantiate.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/DataManager.h"
 #include "puzzle/page/ProfileAssetCount.h"
+#include "shell/ClassExt.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
 #include "shell/managers/AudioManager.h"
+#include "ui/AppTaskRunner.h"
+#include "ui/ParticleEffect.h"
+#include "ui/SpinAnimation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +29,20 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kModule = "DotWinDialog";
-constexpr float kCoinSize = 110.f;      // canvas units, about the counter's own coin
-constexpr float kCoinScatter = 150.f;   // how far around the button the coins appear
-constexpr float kButtonGrowDelay = 0.6f;
-constexpr float kButtonGrow = 0.5f;
+constexpr float kCoinScatter = 150.f;   // canvas units around the button where the coins appear
+constexpr float kCoinScale = 0.7f;
+constexpr float kPartDelay = 0.1f;      // between the title's parts
+constexpr float kPartGrow = 0.3f;
+constexpr float kCaptionDelay = 0.5f;
+constexpr float kCaptionGrow = 0.5f;
+constexpr float kStarDelay = 1.f;
+constexpr float kStarFall = 0.4f;
+constexpr float kStarSettle = 2.f / 15.f;
+constexpr float kStarStartScale = 2.5f;
+constexpr float kStarStartTurn = 135.f;
+constexpr float kStarDrop = 260.f;      // canvas units above its rest position where the star appears
+constexpr float kCnCharWidth = 118.f;
+constexpr float kRaysTurn = 14.f;       // seconds per turn of the rays behind the star
 
 // A random point of the unit disc, from the seeded generator so a run is reproducible.
 Vector2 InsideUnitCircle() {
@@ -33,7 +52,44 @@ Vector2 InsideUnitCircle() {
     }
 }
 
+Image* ImageAt(GameObject& root, std::string_view path) {
+    Transform* t = root.transform().Find(path);
+    return t ? t->gameObject().GetComponent<Image>() : nullptr;
+}
+
+// Fades a graphic's alpha on unscaled time; the tween dies with the graphic's object.
+Tween FadeTo(Graphic& g, float alpha, float duration) {
+    Ref<Graphic> ref(&g);
+    return DOTween::ToAlpha([ref] { return ref ? ref->color() : Color::White(); },
+                            [ref](Color c) {
+                                if (ref) ref->SetColor(c);
+                            },
+                            alpha, duration)
+        .SetTarget(g.gameObject())
+        .SetUpdate(true);
+}
+
 }  // namespace
+
+float DotWinDialog::Progress::Value(int level) const {
+    const int span = nextStart - previousStart;
+    return span > 0 ? static_cast<float>(level - previousStart) / static_cast<float>(span) : 1.f;
+}
+
+DotWinDialog::Progress DotWinDialog::ProgressFor(int level) {
+    Progress p;
+    bool haveNext = false;
+    for (const auto& [id, row] : NumericManager::Instance().GetGameElementsConfig()) {
+        if (row.mStartLevel < level) p.previousStart = std::max(p.previousStart, row.mStartLevel);
+        // Strictly smaller, so the first row wins a tie.
+        if (row.mStartLevel >= level && (!haveNext || row.mStartLevel < p.nextStart)) {
+            haveNext = true;
+            p.nextStart = row.mStartLevel;
+            p.nextElementId = row.mID;
+        }
+    }
+    return p;
+}
 
 void DotWinDialog::Init(int level, int coin) {
     m_level = level;
@@ -44,29 +100,169 @@ void DotWinDialog::Init(int level, int coin) {
 
 void DotWinDialog::Show() {
     UIDialog::Show();
-    if (ProfileAssetCount* counter = m_coinAssetCount.Get()) counter->gameObject().SetActive(false);
-
-    // The star lands with a bounce, then Next grows in; it takes no press before it is there.
-    if (GameObject* star = m_starObj.Get()) {
-        Transform& t = star->transform();
-        t.SetLocalScale(Vector3(0.f, 0.f, 1.f));
-        Sequence().AppendInterval(0.2f).Append(t.DOScale(1.f, 0.4f).SetEase(Ease::OutBack, 2.f)).SetTarget(t).SetUpdate(true);
+    const int level = DataManager::Instance().GetProfile().level;
+    const Progress progress = ProgressFor(level);
+    if (engine::Text* t = m_nextText.Get()) {
+        t->SetText(LocManager::Format("{0}/{1}", level - progress.previousStart, progress.nextStart - progress.previousStart));
     }
-    if (Button* next = m_nextBtn.Get()) {
+    if (GameObject* next = m_nextElementObj.Get()) {
+        next->SetActive(progress.nextElementId >= 0);
+        if (progress.nextElementId >= 0) {
+            auto sprite = SpriteManager::GetSprite("element/element" + std::to_string(progress.nextElementId));
+            if (sprite) {
+                if (Image* img = m_nextImg.Get()) img->SetSprite(sprite->texture.path);
+                if (AspectRatioFitter* fit = m_fitter.Get(); fit && sprite->texture.height > 0.f) {
+                    fit->SetAspectRatio(sprite->texture.width / sprite->texture.height);
+                }
+            }
+        }
+    }
+
+    if (ProfileAssetCount* counter = m_coinAssetCount.Get()) counter->gameObject().SetActive(false);
+    const bool chinese = LocManager::Instance().GetLanguage() == static_cast<int>(enLocalization::KEY_CN);
+    if (GameObject* cn = m_titleCNObj.Get()) cn->SetActive(chinese);
+    if (GameObject* other = m_titleObj.Get()) other->SetActive(!chinese || !m_titleCNObj);
+    m_titleParent = chinese && m_titleCNObj ? m_titleCNObj : m_titleObj;
+    if (chinese) {
+        if (GameObject* cn = m_titleCNObj.Get()) FillCnTitle(*cn);
+    }
+    if (Slider* bar = m_nextSlider.Get()) bar->SetValueWithoutNotify(0.f);
+
+    AnimateTitle();
+    AnimateStar();
+    AnimateProgress(progress.Value(level));
+}
+
+// The Chinese title is a ribbon and one part per character of the localized title, side by side, so
+// each character can pop in on its own. The template holds one inactive character ("Char") to copy.
+void DotWinDialog::FillCnTitle(GameObject& title) {
+    Transform* proto = title.transform().Find("Char");
+    if (!proto) return;
+    for (int i = title.transform().childCount() - 1; i >= 0; --i) {
+        Transform* c = title.transform().GetChild(i);
+        if (c->gameObject().name() == "CharCopy") DestroyImmediate(c->gameObject());
+    }
+    const std::string text = LocManager::t(enLanguage::KEY_WIN_WELL_DONE);
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const size_t length = engine::utf8::DecodeOne(text, i, cp);
+        if (length == 0) break;
+        if (cp != U' ' && cp != U'!' && cp != U'\uFF01') chars.push_back(text.substr(i, length));
+        i += length;
+    }
+    proto->gameObject().SetActive(false);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        GameObject& copy = Instantiate(proto->gameObject(), &title.transform());
+        copy.SetName("CharCopy");
+        copy.SetActive(true);
+        for (engine::Text* label : copy.GetComponentsInChildren<engine::Text>(true)) label->SetText(chars[i]);
+        if (auto* rt = dynamic_cast<RectTransform*>(&copy.transform())) {
+            const float x = (static_cast<float>(i) - static_cast<float>(chars.size() - 1) * 0.5f) * kCnCharWidth;
+            rt->SetAnchoredPosition({x, proto->localPosition().y});
+        }
+    }
+}
+
+void DotWinDialog::AnimateTitle() {
+    if (GameObject* title = m_titleParent.Get()) {
+        int part = 0;
+        for (int i = 0; i < title->transform().childCount(); ++i) {
+            Transform* t = title->transform().GetChild(i);
+            if (!t->gameObject().activeSelf()) continue;
+            t->SetLocalScale(Vector3(0.f));
+            Sequence()
+                .AppendInterval(kPartDelay * static_cast<float>(part++))
+                .Append(t->DOScale(1.f, kPartGrow).SetEase(Ease::OutBack, 2.f))
+                .SetTarget(*t)
+                .SetUpdate(true);
+        }
+    }
+    if (GameObject* caption = m_txtCompletedObj.Get()) {
+        Transform& t = caption->transform();
+        t.SetLocalScale(Vector3(0.f));
+        Sequence().AppendInterval(kCaptionDelay).Append(t.DOScale(1.f, kCaptionGrow).SetEase(Ease::OutBack, 2.f)).SetTarget(t).SetUpdate(true);
+    }
+}
+
+void DotWinDialog::AnimateStar() {
+    if (GameObject* fx = m_hitEffectObj.Get()) fx->SetActive(false);
+    if (GameObject* fx = m_starEffectObj.Get()) fx->SetActive(false);
+    GameObject* star = m_starObj.Get();
+    if (!star) return;
+    star->SetActive(false);
+    Transform& t = star->transform();
+    const Vector3 rest = t.localPosition();
+    const Vector3 restScale = t.localScale();
+    Ref<GameObject> starRef(star);
+    Ref<GameObject> hit = m_hitEffectObj;
+    Ref<GameObject> shine = m_starEffectObj;
+    Image* picture = star->GetComponent<Image>();
+    Ref<Image> pictureRef(picture);
+    Sequence seq;
+    seq.AppendInterval(kStarDelay).AppendCallback([starRef, rest, restScale, pictureRef] {
+        if (!starRef) return;
+        Transform& st = starRef->transform();
+        starRef->SetActive(true);
+        st.SetLocalPosition(rest + Vector3(0.f, kStarDrop, 0.f));
+        st.SetLocalScale(restScale * kStarStartScale);
+        st.SetLocalEulerAngles(Vector3(0.f, 0.f, kStarStartTurn));
+        if (pictureRef) pictureRef->SetAlpha(0.f);
+    });
+    seq.Append(t.DOScale(restScale * 0.8f, kStarFall).SetEase(Ease::InQuad));
+    seq.Join(t.DOLocalMove(rest, kStarFall).SetEase(Ease::InQuad));
+    seq.Join(t.DOLocalRotate(Vector3(0.f), kStarFall).SetEase(Ease::InQuad));
+    if (picture) seq.Join(FadeTo(*picture, 1.f, kStarSettle));
+    seq.AppendCallback([hit, shine] {
+        AudioManager::PlaySfx("starHit", 0.7f);
+        if (hit) hit->SetActive(true);
+        if (!shine) return;
+        shine->SetActive(true);
+        // The rays behind the star turn slowly for as long as the dialog is open.
+        if (Transform* rays = shine->transform().Find("Rays"); rays && !DOTween::IsTweening(*rays)) {
+            rays->DOLocalRotate(Vector3(0.f, 0.f, -360.f), kRaysTurn, RotateMode::FastBeyond360)
+                .SetRelative()
+                .SetEase(Ease::Linear)
+                .SetLoops(-1)
+                .SetUpdate(true);
+        }
+    });
+    seq.Append(t.DOScale(restScale, kStarSettle));
+    seq.SetTarget(t).SetUpdate(true);
+}
+
+void DotWinDialog::AnimateProgress(float value) {
+    Slider* bar = m_nextSlider.Get();
+    if (bar) bar->gameObject().SetActive(false);
+    Button* next = m_nextBtn.Get();
+    if (next) {
         if (m_nextListener == 0) m_nextListener = next->onClick.Add(this, &DotWinDialog::On_ClickNextLevel);
         next->SetInteractable(false);
-        Transform& t = next->transform();
-        t.SetLocalScale(Vector3(0.f, 0.f, 1.f));
-        Ref<Button> ref(next);
-        Sequence()
-            .AppendInterval(kButtonGrowDelay)
-            .Append(t.DOScale(1.f, kButtonGrow).SetEase(Ease::OutBack, 2.f))
-            .AppendCallback([ref] {
-                if (ref) ref->SetInteractable(true);
-            })
-            .SetTarget(t)
-            .SetUpdate(true);
+        next->transform().SetLocalScale(Vector3(0.f));
     }
+    Ref<Slider> barRef(bar);
+    Ref<Button> nextRef(next);
+    Ref<Image> img = m_nextImg;
+    Sequence seq;
+    seq.AppendInterval(ProgressDelay).AppendCallback([barRef] {
+        if (barRef) barRef->gameObject().SetActive(true);
+    });
+    if (bar) {
+        seq.Append(DOTween::To([barRef] { return barRef ? barRef->value() : 0.f; },
+                               [barRef](float v) {
+                                   if (barRef) barRef->SetValueWithoutNotify(v);
+                               },
+                               value, ProgressTime)
+                       .SetEase(Ease::OutBack, 2.f));
+    } else {
+        seq.AppendInterval(ProgressTime);
+    }
+    if (next) seq.Join(next->transform().DOScale(1.f, ProgressTime).SetEase(Ease::OutBack, 2.f));
+    seq.AppendInterval(ProgressTime).AppendCallback([barRef, nextRef, img] {
+        if (barRef && barRef->value() >= 1.f && img) ClassExt::DoBeat(img->transform(), 0.8f, 0.5f);
+        if (nextRef) nextRef->SetInteractable(true);
+    });
+    seq.SetTarget(transform()).SetUpdate(true);
 }
 
 void DotWinDialog::On_ClickNextLevel() {
@@ -82,85 +278,98 @@ void DotWinDialog::On_ClickNextLevel() {
     AudioManager::CoinALot();
 
     // The counter shows the total before the reward, so the coins can be seen bringing it.
-    Vector3 to = transform().position();
+    Ref<Transform> target = m_coinTarget;
+    Vector3 fallback = transform().position();
     if (ProfileAssetCount* counter = m_coinAssetCount.Get()) {
         counter->gameObject().SetActive(true);
         if (AnimatedNumber* n = counter->AnimatedText()) n->SetValue(ProfileAssetCount::ShownValue() - m_coinCount);
-        to = counter->transform().position();
+        if (!target) target = counter->transform();
+        fallback = counter->transform().position();
     }
-    if (Transform* target = m_coinTarget.Get()) to = target->position();
 
     const int count = std::min(m_coinCount, MaxFlyingCoins);
+    const float unit = transform().lossyScale().x > 0.f ? transform().lossyScale().x : 1.f;
+    m_coins.clear();
+    m_flying = std::max(count, 0);
+    Ref<DotWinDialog> self(this);
     if (count <= 0) {
         // Nothing to fly: straight on to the next level.
-        m_flying = 0;
-        CoinLanded(-1, 0);
+        AppTaskRunner::Run(FlyCoin(self, {}, target, fallback, -1, std::make_shared<int>(0)));
         return;
     }
-    m_flying = count;
-    for (int i = 0; i < count; ++i) FlyCoin(i, count, from, to);
-}
-
-void DotWinDialog::FlyCoin(int index, int count, Vector3 from, Vector3 to) {
-    GameObject& coin = GameObject::Create("Coin", &transform());
-    auto& rt = coin.AddComponent<RectTransform>();
-    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt.SetSizeDelta({kCoinSize, kCoinSize});
-    rt.SetLocalScale(Vector3(0.7f, 0.7f, 1.f));
-    auto& img = coin.AddComponent<Image>();
-    img.SetSprite(CoinSprite);
-    img.SetPreserveAspect(true);
-    img.SetRaycastTarget(false);
-    img.SetColor(Color(1.f, 1.f, 1.f, 0.f));
-    const Vector2 scatter = InsideUnitCircle() * kCoinScatter;
-    const float unit = transform().lossyScale().x > 0.f ? transform().lossyScale().x : 1.f;
-    rt.SetPosition(from + Vector3(scatter.x * unit, scatter.y * unit, 0.f));
-
-    Ref<Image> imgRef(&img);
-    Ref<DotWinDialog> self(this);
-    auto landed = std::make_shared<bool>(false);
-    Sequence()
-        .AppendInterval(CoinInterval * static_cast<float>(index))
-        .Append(rt.DOMove(to, CoinFlight).SetEase(Ease::InBack, 1.2f))
-        .Join(DOTween::ToAlpha([imgRef] { return imgRef ? imgRef->color() : Color::White(); },
-                               [imgRef](Color c) {
-                                   if (imgRef) imgRef->SetColor(c);
-                               },
-                               1.f, 0.2f))
-        .Join(rt.DOScale(1.f, CoinFlight).SetEase(Ease::InBack, 1.2f))
-        .AppendCallback([self, landed, coinRef = Ref<GameObject>(&coin), index, count] {
-            *landed = true;
-            if (coinRef) Destroy(*coinRef);
-            if (self) self->CoinLanded(index, count);
-        })
-        .OnKill([landed] {
-            if (!*landed) DebugLog::LogWarning("Coin Obj has been destroyed", kModule);
-        })
-        .SetTarget(rt)
-        .SetUpdate(true);
-}
-
-void DotWinDialog::CoinLanded(int index, int count) {
-    if (index >= 0) {
-        --m_flying;
-        ++m_landed;
-        AudioManager::Coin();
-        if (ProfileAssetCount* counter = m_coinAssetCount.Get()) {
-            Transform& t = counter->transform();
-            DOTween::Kill(t, true);
-            t.DOPunchScale(Vector3(0.15f, 0.15f, 0.f), 0.25f, 4).SetUpdate(true);
-        }
-        // The first coin in starts the count; the rest arrive while the number climbs.
-        if (index == 0) EventBus::ProfileChange.Invoke();
+    auto remaining = std::make_shared<int>(count);
+    for (int i = 0; i < count; ++i) {
+        const Vector2 scatter = InsideUnitCircle() * (kCoinScatter * unit);
+        GameObject* coin = MakeCoin(from + Vector3(scatter.x, scatter.y, 0.f));
+        m_coins.emplace_back(coin);
+        AppTaskRunner::Run(FlyCoin(self, Ref<GameObject>(coin), target, fallback, i, remaining));
     }
-    if (index != count - 1) return;
-    Ref<DotWinDialog> self(this);
-    DOVirtual::DelayedCall(NextLevelDelay, [self] {
-        if (!self) return;
-        const int next = DataManager::Instance().GetProfile().level;
-        EventBus::NewGame.Invoke(0, next);
-        if (self) self->Close();
-    });
+}
+
+GameObject* DotWinDialog::MakeCoin(const Vector3& at) {
+    Template tpl = Resources::Template(CoinTemplate);
+    GameObject* coin = tpl ? TryInstantiate(tpl, &transform()) : nullptr;
+    if (!coin) {
+        DebugLog::LogError(std::string("no coin template ") + CoinTemplate, kModule);
+        return nullptr;
+    }
+    coin->transform().SetAsLastSibling();
+    coin->transform().SetPosition(at);
+    coin->transform().SetLocalScale(Vector3(kCoinScale, kCoinScale, 1.f));
+    if (Image* pic = ImageAt(*coin, "Body/Pic")) pic->SetColor(Color(1.f, 1.f, 1.f, 0.f));
+    if (Image* shadow = ImageAt(*coin, "Body/Shadow")) shadow->SetColor(Color(0.f, 0.f, 0.f, 0.f));
+    return coin;
+}
+
+Coroutine DotWinDialog::FlyCoin(Ref<DotWinDialog> dialog, Ref<GameObject> coin, Ref<Transform> target,
+                                Vector3 fallback, int index, std::shared_ptr<int> remaining) {
+    if (index > 0) co_await Wait::Realtime(CoinInterval * static_cast<float>(index));
+
+    bool landed = false;
+    Vector3 at = target ? target->position() : fallback;
+    if (index >= 0) {
+        if (!coin || coin->IsDestroyPending()) {
+            DebugLog::LogWarning("Coin Obj has been destroyed", kModule);
+        } else {
+            if (auto* spin = coin->GetComponent<SpinAnimation>()) spin->Play(CoinClip);
+            Transform& t = coin->transform();
+            Sequence move;
+            move.Append(t.DOMove(at, CoinFlight).SetEase(Ease::InBack, 1.2f));
+            if (Image* pic = ImageAt(*coin, "Body/Pic")) move.Join(FadeTo(*pic, 1.f, 0.2f));
+            if (Image* shadow = ImageAt(*coin, "Body/Shadow")) move.Join(FadeTo(*shadow, 0.3f, 0.2f));
+            move.SetTarget(t).SetUpdate(true);
+            const bool done = co_await move;
+            if (done && coin && !coin->IsDestroyPending()) {
+                landed = true;
+                at = coin->transform().position();
+                AudioManager::Coin();
+                ParticleEffect::HitGlowSmall(at, coin->transform().parent());
+                Destroy(*coin);
+            } else {
+                DebugLog::LogWarning("Coin Obj has been destroyed", kModule);
+            }
+        }
+        if (DotWinDialog* d = dialog.Get()) {
+            --d->m_flying;
+            if (landed) d->CoinLanded(index, at);
+        }
+        if (landed && index == 0) EventBus::ProfileChange.Invoke();
+    }
+    // The coin that ends last (the last one sent, unless coins went missing) starts the next level; it
+    // starts even when coins were lost on the way, so a win never strands the player.
+    if (index >= 0 && --*remaining > 0) co_return;
+    co_await Wait::Realtime(NextLevelDelay);
+    EventBus::NewGame.Invoke(0, DataManager::Instance().GetProfile().level);
+    if (DotWinDialog* d = dialog.Get(); d && !d->IsDestroyPending()) d->Close();
+}
+
+void DotWinDialog::CoinLanded(int, const Vector3&) {
+    ++m_landed;
+    if (ProfileAssetCount* counter = m_coinAssetCount.Get()) {
+        Transform& t = counter->transform();
+        DOTween::Kill(t, true);
+        t.DOPunchScale(Vector3(0.15f, 0.15f, 0.f), 0.25f, 4).SetUpdate(true);
+    }
 }
 
 void DotWinDialog::OnDestroy() {

@@ -56,12 +56,21 @@ void RegisterPuzzlePageComponents() {
                        Field("m_GuideArrow", &MergePropsScreenMask::m_GuideArrow),
                        Field("m_GuideFinger", &MergePropsScreenMask::m_GuideFinger));
     REGISTER_COMPONENT(DotWinDialog, Inherit<UIDialog>(),
-                       Field("m_levelText", &DotWinDialog::m_levelText),
-                       Field("m_rewardCoinText", &DotWinDialog::m_rewardCoinText),
+                       Field("m_titleObj", &DotWinDialog::m_titleObj),
+                       Field("m_titleCNObj", &DotWinDialog::m_titleCNObj),
                        Field("m_txtCompletedObj", &DotWinDialog::m_txtCompletedObj),
                        Field("m_starObj", &DotWinDialog::m_starObj),
+                       Field("m_hitEffectObj", &DotWinDialog::m_hitEffectObj),
+                       Field("m_starEffectObj", &DotWinDialog::m_starEffectObj),
+                       Field("m_levelText", &DotWinDialog::m_levelText),
+                       Field("m_nextSlider", &DotWinDialog::m_nextSlider),
+                       Field("m_nextImg", &DotWinDialog::m_nextImg),
+                       Field("m_fitter", &DotWinDialog::m_fitter),
+                       Field("m_nextText", &DotWinDialog::m_nextText),
+                       Field("m_rewardCoinText", &DotWinDialog::m_rewardCoinText),
                        Field("m_nextBtn", &DotWinDialog::m_nextBtn),
                        Field("m_coinAssetCount", &DotWinDialog::m_coinAssetCount),
+                       Field("m_nextElementObj", &DotWinDialog::m_nextElementObj),
                        Field("m_coinTarget", &DotWinDialog::m_coinTarget));
     RegisterLevelFlowDialogs();
 }

@@ -331,7 +331,7 @@ TEST_F(JamPageTest, NextFliesTheCoinsAndStartsTheNextLevelHalfASecondAfterTheLas
     ProfileAssetCount* counter = dlg->m_coinAssetCount.Get();
     ASSERT_NE(counter, nullptr);
     EXPECT_FALSE(counter->gameObject().activeSelf()) << "the counter shows only when the coins fly";
-    ASSERT_TRUE(RunUntil([&] { return dlg->m_nextBtn->interactable(); }, 120)) << "Next never became pressable";
+    ASSERT_TRUE(RunUntil([&] { return dlg->m_nextBtn->interactable(); }, 180)) << "Next never became pressable";
 
     newGames.clear();
     TapUi(dlg->m_nextBtn->gameObject());
