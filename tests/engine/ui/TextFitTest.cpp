@@ -110,7 +110,9 @@ TEST(TextFitterTest, LargestSizeThatFitsThenTheEllipsis) {
         format.fontSize = fit.fontSize;
         const TextLayout layout = measurer.Layout(drawn, format, c.wrap ? c.box.x : 0.f);
         EXPECT_LE(layout.width, c.box.x);
-        if (c.wrap) EXPECT_LE(layout.height, c.box.y + static_cast<float>(layout.lines.size()));
+        if (c.wrap) {
+            EXPECT_LE(layout.height, c.box.y + static_cast<float>(layout.lines.size()));
+        }
     }
 }
 

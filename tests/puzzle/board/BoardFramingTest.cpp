@@ -123,7 +123,9 @@ TEST(BoardFrame, CentresTheBoardInTheFreeAreaAtTheLargestScaleThatFits) {
         EXPECT_NEAR(f.freeView.centreY(), c.board.centreY(), 1e-3f);
         EXPECT_TRUE(f.freeView.Contains(c.board.Grown(r.margin), 1e-3f));
         EXPECT_TRUE(f.view.Contains(f.freeView, 1e-3f));
-        if (wholeScreen) EXPECT_TRUE(f.freeView.Contains(f.view, 1e-3f));
+        if (wholeScreen) {
+            EXPECT_TRUE(f.freeView.Contains(f.view, 1e-3f));
+        }
     }
 }
 
