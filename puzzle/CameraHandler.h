@@ -9,6 +9,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Tween.h"
 #include "engine/input/Gesture.h"
+#include "puzzle/BoardFraming.h"
+
+#include <optional>
 
 namespace engine {
 class Camera;
@@ -37,17 +40,31 @@ public:
     bool mIsPinch = false;
     bool mIsDrag = false;
     engine::Vector2 mLastInput{0.f, 0.f};
-    // Where each level starts the camera: the board sits in the upper part of the screen, above the
-    // collect area. Scene-set.
+    // Where each level starts the camera when nothing tells it where the board may go (a board without
+    // the game page): the board sits in the upper part of the screen, above the collect area. Its z is
+    // the camera's z in every case. Scene-set.
     engine::Vector3 m_resetPosition{-0.1274f, -3.14f, -8.4f};
 
-    // Levels are laid out for a 9:16 portrait screen. On a narrower one (20:9, 21:9 phones) every camera
-    // size is widened by this factor, so the board keeps its margins at the sides; the level's sizes
-    // and limits keep their values. 1 on 9:16 and wider screens.
+    // Camera sizes on this screen over the level's own: the level's sizes and limits keep their values
+    // and every camera size is theirs times this. With a framed board it is the framed size over the
+    // level's size. Without one, levels are laid out for a 9:16 portrait screen: on a narrower one
+    // (20:9, 21:9 phones) the view widens by this factor, so the board keeps its margins at the sides;
+    // 1 on 9:16 and wider screens.
     static float ScreenFit();
 
-    // Pan limits from the two markers.
+    // The extent of the board about to be built (BoardFraming::BoardBounds), before ReSetCamera.
+    void SetBoard(const BoardFraming::Box& bounds);
+    // The part of the screen the board may use, in pixels from the bottom: between the bar standing on
+    // the collect panel and the caption. The game page says so every frame; a change (a new window
+    // size, the bar moving) frames the board anew.
+    void SetBoardSpace(float bottom, float top);
+    // How the level's board is framed; empty while the camera keeps the fixed start position.
+    const std::optional<BoardFraming::Framing>& framing() const { return m_framing; }
+
+    // Pan limits from the two markers, moved with the framed start position.
     void Init();
+    // Start the level's view: its board centred in the free part of the screen when the board and that
+    // part are known, else the fixed start position at `size` (widened on narrow screens).
     void ReSetCamera(float size);
     // Zoom by `delta` within the limits; false when that changes nothing (already at the limit).
     bool ChangeSize(float delta);
@@ -73,10 +90,31 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
     const char* TypeName() const override { return "CameraHandler"; }
 
 private:
+    struct FramedFor {
+        int width = 0, height = 0;
+        float bottom = 0.f, top = 0.f;
+        friend bool operator==(const FramedFor&, const FramedFor&) = default;
+    };
+
     engine::Camera* Cam();
+    std::optional<BoardFraming::Framing> FrameNow(float levelSize, FramedFor& on) const;
+    void ApplyPanLimits();
+    void Reframe();
+
     bool m_subscribed = false;
     engine::Tween m_sizeTween;
+    engine::Tween m_moveTween;
+    std::optional<BoardFraming::Box> m_board;
+    std::optional<std::pair<float, float>> m_space;  // bottom, top
+    std::optional<BoardFraming::Framing> m_framing;
+    FramedFor m_framedFor;
+    float m_levelSize = 10.f;
+    bool m_frameWhenKnown = false;
+    // The markers' limits as the scene placed them, around m_resetPosition.
+    float m_markerLeft = 0.f, m_markerTop = 0.f, m_markerRight = 0.f, m_markerBottom = 0.f;
+    static inline float s_framedFit = 0.f;
 };

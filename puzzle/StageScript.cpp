@@ -14,6 +14,7 @@
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
 #include "puzzle/BoardMaterials.h"
+#include "puzzle/BoardFraming.h"
 #include "puzzle/CameraHandler.h"
 #include "puzzle/ElementScript.h"
 #include "puzzle/ICollectSink.h"
@@ -209,7 +210,10 @@ void StageScript::NewGame() {
 
     const float cameraSize = mStageData->CameraSize();
     CameraHandler* handler = RingCameraHandler();
-    if (handler) handler->ReSetCamera(cameraSize);
+    if (handler) {
+        handler->SetBoard(BoardFraming::BoardBounds(*mStageData, PinOffsetX));
+        handler->ReSetCamera(cameraSize);
+    }
 
     std::vector<PointControlScript*> pinsByIndex(mStageData->pins.size(), nullptr);
     if (GameObject* pinRoot = GameObject::Find(kPinRoot)) {

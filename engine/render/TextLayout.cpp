@@ -91,15 +91,18 @@ private:
         }
     }
 
-    // Width of items [b, e), measured per face so shaping sees whole words.
-    float Measure(const std::vector<Item>& items, size_t b, size_t e) {
+    // Width of items [b, e) as EmitLine lays them out: one piece per run and face, each measured in one
+    // go, so what the breaker tests against the line's width is what the line is drawn at (shaping,
+    // kerning and the fonts' rounding included).
+    float LineWidth(const std::vector<Item>& items, size_t b, size_t e) {
         float width = 0.f;
         size_t s = b;
         std::string text;
         while (s < e) {
             size_t t = s;
             text.clear();
-            while (t < e && items[t].face == items[s].face) TextScripts::AppendUtf8(text, items[t++].cp);
+            while (t < e && items[t].run == items[s].run && items[t].face == items[s].face)
+                TextScripts::AppendUtf8(text, items[t++].cp);
             width += m_fonts.MeasureWidth(text, items[s].face, m_fontSize);
             s = t;
         }
@@ -135,37 +138,34 @@ private:
         }
         words.push_back({start, items.size()});
 
+        // Each candidate line is measured whole: words measured one by one and added up come out narrower
+        // than the line drawn in one piece.
         Span line{0, 0};
-        float lineWidth = 0.f;  // including trailing spaces of the words so far
         for (const Span& word : words) {
             size_t visibleEnd = word.end;
             while (visibleEnd > word.begin && TextScripts::IsSpace(items[visibleEnd - 1].cp)) --visibleEnd;
-            float visible = Measure(items, word.begin, visibleEnd);
-            float spaces = Measure(items, visibleEnd, word.end);
-            if (line.end > line.begin && lineWidth + visible > m_maxWidth) {
+            if (line.end > line.begin && LineWidth(items, line.begin, visibleEnd) > m_maxWidth) {
                 EmitLine(items, line);
                 line = {word.begin, word.begin};
-                lineWidth = 0.f;
             }
-            if (line.end == line.begin && visible > m_maxWidth && CanSplitWord(items, word.begin, visibleEnd)) {
+            if (line.end == line.begin && LineWidth(items, word.begin, visibleEnd) > m_maxWidth &&
+                CanSplitWord(items, word.begin, visibleEnd)) {
                 // Too long for any line: cut it between characters.
                 size_t s = word.begin;
                 while (s < visibleEnd) {
                     size_t t = s + 1;
-                    while (t < visibleEnd && Measure(items, s, t + 1) <= m_maxWidth) ++t;
+                    while (t < visibleEnd && LineWidth(items, s, t + 1) <= m_maxWidth) ++t;
                     if (t < visibleEnd) {
                         EmitLine(items, {s, t});
                         s = t;
                     } else {
                         line = {s, word.end};
-                        lineWidth = Measure(items, s, visibleEnd) + spaces;
                         s = visibleEnd;
                     }
                 }
                 continue;
             }
             line.end = word.end;
-            lineWidth += visible + spaces;
         }
         if (line.end > line.begin) EmitLine(items, line);
     }

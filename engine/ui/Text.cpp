@@ -106,13 +106,6 @@ void Text::Draw(const UIDrawContext& ctx) {
     const TextFitResult fit = FitIn({cmd.rect.width, cmd.rect.height}, ctx.pixelScale);
     cmd.runs = fit.ellipsized() ? TextFitter::Cut(runs, fit.keep) : std::move(runs);
     cmd.format = Format(fit.fontSize);
-    if (m_wrap && fit.wrapWidth > 0.f && fit.wrapWidth < cmd.rect.width) {
-        // Wrapped narrower than the box (see TextFitter): the lines keep their place for the alignment.
-        const float spare = cmd.rect.width - fit.wrapWidth;
-        if (cmd.format.alignH == TextAlignH::Center) cmd.rect.x += spare * 0.5f;
-        else if (cmd.format.alignH == TextAlignH::Right) cmd.rect.x += spare;
-        cmd.rect.width = fit.wrapWidth;
-    }
     ctx.list->AddText(ctx.key, std::move(cmd));
 }
 

@@ -3,7 +3,6 @@
 #include "engine/render/TextScript.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -12,11 +11,6 @@ namespace {
 // Layouts measured at one size and drawn at another differ by a fraction of a unit; a label that fits
 // within that is not shrunk for it.
 constexpr float kWidthSlack = 0.5f;
-// The line breaker adds up words measured one at a time in whole pixels, and a line drawn in one piece
-// can come out wider than that sum: with Korean, where every syllable is a word, by up to a sixteenth.
-// Shrinking the font does not cure that; wrapping narrower does, so the lines stay inside the box. The
-// widest wrap that fits is searched between half the box and the box, to this many halvings.
-constexpr int kWrapSearchSteps = 7;
 // Line heights are whole pixels in the fonts, so each line may come out up to one unit taller than the
 // box it was laid out for (a content size fitter measures at canvas size, the screen draws smaller).
 constexpr float kHeightSlackPerLine = 1.f;
@@ -49,32 +43,18 @@ size_t SafeCut(const std::vector<char32_t>& cps, size_t n) {
 
 }  // namespace
 
-float TextFitter::FitsAt(TextMeasurer& measurer, const std::vector<TextRun>& runs, TextFormat format, Vector2 box,
-                         Words words) {
-    constexpr float kNo = -1.f;
+bool TextFitter::FitsAt(TextMeasurer& measurer, const std::vector<TextRun>& runs, const TextFormat& format,
+                        Vector2 box, Words words) {
     if (!format.wrap) {
         // One line: the width is all that can run over (the box is made tall enough for a line).
-        return measurer.Layout(runs, format, 0.f).width <= box.x + kWidthSlack ? 0.f : kNo;
+        return measurer.Layout(runs, format, 0.f).width <= box.x + kWidthSlack;
     }
-    float wrapWidth = box.x;
-    TextLayout layout = measurer.Layout(runs, format, wrapWidth);
-    if (layout.width > box.x + kWidthSlack) {
-        // Below half the box it is a word or cluster wider than the box: no wrap width cures that.
-        float lo = box.x * 0.5f, hi = box.x;
-        layout = measurer.Layout(runs, format, lo);
-        if (layout.width > box.x + kWidthSlack) return kNo;
-        for (int i = 0; i < kWrapSearchSteps; ++i) {
-            const float mid = std::floor((lo + hi) * 0.5f);
-            if (mid <= lo) break;
-            if (measurer.Layout(runs, format, mid).width <= box.x + kWidthSlack) lo = mid;
-            else hi = mid;
-        }
-        wrapWidth = lo;
-        layout = measurer.Layout(runs, format, wrapWidth);
-    }
-    if (layout.height > box.y + kHeightSlackPerLine * static_cast<float>(layout.lines.size()) + 0.5f) return kNo;
-    if (words != Words::MayBeCut && CutsAWord(runs, layout, words == Words::Whole)) return kNo;
-    return wrapWidth < box.x ? wrapWidth : 0.f;
+    // The breaker keeps every line inside the wrap width; only a word or cluster wider than the whole
+    // box, which it cannot cut, runs over.
+    const TextLayout layout = measurer.Layout(runs, format, box.x);
+    if (layout.width > box.x + kWidthSlack) return false;
+    if (layout.height > box.y + kHeightSlackPerLine * static_cast<float>(layout.lines.size()) + 0.5f) return false;
+    return words == Words::MayBeCut || !CutsAWord(runs, layout, words == Words::Whole);
 }
 
 TextFitResult TextFitter::Fit(TextMeasurer& measurer, const std::vector<TextRun>& runs, const TextFormat& format,
@@ -90,9 +70,8 @@ TextFitResult TextFitter::Fit(TextMeasurer& measurer, const std::vector<TextRun>
     TextFormat at = format;
     for (int size = largest; size >= smallest; --size) {
         at.fontSize = size;
-        if (const float wrap = FitsAt(measurer, runs, at, box, whole); wrap >= 0.f) {
+        if (FitsAt(measurer, runs, at, box, whole)) {
             result.fontSize = size;
-            result.wrapWidth = wrap;
             return result;
         }
     }
@@ -100,12 +79,7 @@ TextFitResult TextFitter::Fit(TextMeasurer& measurer, const std::vector<TextRun>
     result.fits = false;
     at.fontSize = smallest;
     // A word longer than the whole line at the smallest size: a cut word beats a lost end.
-    if (at.wrap) {
-        if (const float wrap = FitsAt(measurer, runs, at, box, Words::MayBeCut); wrap >= 0.f) {
-            result.wrapWidth = wrap;
-            return result;
-        }
-    }
+    if (at.wrap && FitsAt(measurer, runs, at, box, Words::MayBeCut)) return result;
 
     // The longest start that fits with the ellipsis after it (the ellipsis alone when nothing does).
     const std::vector<char32_t> cps = CodePoints(runs);
@@ -115,11 +89,10 @@ TextFitResult TextFitter::Fit(TextMeasurer& measurer, const std::vector<TextRun>
     size_t lo = 0, hi = cps.empty() ? 0 : cps.size() - 1;
     while (lo < hi) {
         const size_t mid = lo + (hi - lo + 1) / 2;
-        if (fitsWith(mid) >= 0.f) lo = mid;
+        if (fitsWith(mid)) lo = mid;
         else hi = mid - 1;
     }
     result.keep = SafeCut(cps, lo);
-    result.wrapWidth = std::max(0.f, fitsWith(result.keep));
     return result;
 }
 

@@ -21,9 +21,6 @@ struct TextFitResult {
     int fontSize = 0;
     // The text fits whole at fontSize.
     bool fits = true;
-    // Wrapped text: the width to wrap at when narrower than the box (0: the box's own). The line breaker
-    // can undercount a line it then draws wider than the box; wrapping narrower keeps it inside.
-    float wrapWidth = 0.f;
     // Code points of the text (markup already gone) kept before the ellipsis; kAll keeps them all.
     size_t keep = kAll;
 
@@ -52,9 +49,9 @@ public:
 
 private:
     enum class Words { MayBeCut, Whole, WholeAndCjkWhole };
-    // The wrap width at which the runs fit at format.fontSize, or a negative number when they do not.
-    static float FitsAt(TextMeasurer& measurer, const std::vector<TextRun>& runs, TextFormat format, Vector2 box,
-                        Words words);
+    // Whether the runs fit `box` at format.fontSize, wrapped at the box's width when format.wrap is set.
+    static bool FitsAt(TextMeasurer& measurer, const std::vector<TextRun>& runs, const TextFormat& format,
+                       Vector2 box, Words words);
 };
 
 }  // namespace engine

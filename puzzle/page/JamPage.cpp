@@ -5,6 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/DataManager.h"
@@ -24,6 +25,7 @@
 #include "ui/MessageTips.h"
 #include "ui/UISound.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace engine;
@@ -474,6 +476,14 @@ void JamPage::FitPropBar() {
     constexpr float kIntoPanel = 40.f;
     const Vector2 at(rect->anchoredPosition().x, panelTop / canvas->scaleFactor() - kIntoPanel);
     if (at != rect->anchoredPosition()) rect->SetAnchoredPosition(at);
+    // The board takes the room between the buttons (their badges reach above the bar) and the caption.
+    CameraHandler* camera = stage->RingCameraHandler();
+    Transform* caption = mLevel ? mLevel->transform().parent() : nullptr;
+    auto* captionRect = caption ? caption->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!camera || !captionRect) return;
+    float barTop = rect->GetScreenRect().Top();
+    for (auto* r : bar->GetComponentsInChildren<RectTransform>()) barTop = std::max(barTop, r->GetScreenRect().Top());
+    camera->SetBoardSpace(barTop, captionRect->GetScreenRect().Bottom());
 }
 
 void JamPage::CancelPage() { DebugLog::Log("back key on the level: nothing to go back to", "JamPage"); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ public:
         ++calls;
         float unit = face.script == TextScript::Cjk ? 20.f : (face.script == TextScript::Devanagari ? 12.f : 10.f);
         if (face.bold) unit += 2.f;
-        return unit * static_cast<float>(TextScripts::Decode(utf8).size()) * static_cast<float>(fontSize) / 10.f;
+        const float glyphs = static_cast<float>(TextScripts::Decode(utf8).size());
+        return (unit * glyphs + joinExtra * std::max(0.f, glyphs - 1.f)) * static_cast<float>(fontSize) / 10.f;
     }
     FontMetrics Metrics(const TextFace& face, int fontSize) override {
         float s = static_cast<float>(fontSize) / 10.f;
@@ -33,6 +35,9 @@ public:
         return TextScripts::ScriptOf(cp) == TextScript::Latin;
     }
     int calls = 0;
+    // Added between neighbours measured in one piece: a word measured alone is narrower than its share
+    // of the line, as kerning and whole-pixel rounding make real fonts.
+    float joinExtra = 0.f;
 };
 
 TextFormat Format(bool wrap = true) {
@@ -93,6 +98,37 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"DevanagariBreaksAtSpaces", "नमस्ते दुनिया", 80.f, {"नमस्ते", "दुनिया"}},
         WrapCase{"NoWrapWidthMeansOneLine", "Hello world again", 0.f, {"Hello world again"}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+
+// Each line is measured as it is drawn, so it never runs past the wrap width, also when its words
+// measured alone add up to less than the line.
+TEST(TextLayout, ALineIsMeasuredWholeAndNeverRunsPastTheWidth) {
+    struct Case {
+        const char* what;
+        std::string text;
+        float maxWidth;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // "aa bb cc" adds up to 86 word by word but draws 94.
+        {"words", "aa bb cc dd", 90.f, {"aa bb", "cc dd"}},
+        // Three characters add up to 60 and draw 64.
+        {"CJK", "你好世界你好", 62.f, {"你好", "世界", "你好"}},
+        // An overlong word is cut where its drawn part still fits (abcd draws 46), and what is left of
+        // it takes no more words than fit beside it drawn ("gh ij" draws 58).
+        {"overlong word", "abcdefgh ij", 45.f, {"abc", "def", "gh", "ij"}},
+        // Two faces in a line: each piece measured in one go, as drawn (22 + 42).
+        {"mixed faces", "OK你好 OK", 66.f, {"OK你好", "OK"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeFonts fonts;
+        fonts.joinExtra = 2.f;
+        const TextLayout layout = TextLayouter::Layout(Plain(c.text), Format(), c.maxWidth, fonts);
+        EXPECT_EQ(LineTexts(layout), c.lines);
+        for (const TextLine& line : layout.lines) EXPECT_LE(line.width, c.maxWidth);
+        EXPECT_LE(layout.width, c.maxWidth);
+    }
+}
 
 TEST(TextLayout, WrapOffKeepsLongLinesWhole) {
     FakeFonts fonts;

@@ -110,28 +110,30 @@ TEST(TextFitterTest, LargestSizeThatFitsThenTheEllipsis) {
         format.fontSize = fit.fontSize;
         const TextLayout layout = measurer.Layout(drawn, format, c.wrap ? c.box.x : 0.f);
         EXPECT_LE(layout.width, c.box.x);
-        if (c.wrap) EXPECT_LE(layout.height, c.box.y + static_cast<float>(layout.lines.size()));
+        if (c.wrap) {
+            EXPECT_LE(layout.height, c.box.y + static_cast<float>(layout.lines.size()));
+        }
     }
 }
 
-// The breaker measures each kana alone (20) and puts five in a line of 100, which draws 108 wide. Wrapped
-// narrower, four go in a line (86 drawn): the text keeps its size and stays in the box.
-TEST(TextFitterTest, LinesTheBreakerUndercountsWrapNarrowerAndStayInTheBox) {
+// Each kana is 10 wide alone and every join adds 2, as whole-pixel rounding does in real fonts: five
+// kana (58 alone) draw 108 wide. The breaker measures each candidate line whole, so four go in a line of
+// 100 (86 drawn) and the text keeps its size at the box's own width.
+TEST(TextFitterTest, LinesDrawnWiderThanTheirCharactersStayInTheBoxAtFullSize) {
     LayoutMeasurer measurer;
     measurer.font.joinExtra = 2.f;
     TextFormat format;
     format.fontSize = 20;
     const auto runs = Plain("カタカナカタカナカタカナ");
     const Vector2 box{100.f, 200.f};
-    ASSERT_GT(measurer.Layout(runs, format, box.x).width, box.x) << "the breaker no longer undercounts";
+    const TextLayout laidOut = measurer.Layout(runs, format, box.x);
+    EXPECT_LE(laidOut.width, box.x);
+    ASSERT_EQ(laidOut.lines.size(), 3u);
+    EXPECT_FLOAT_EQ(laidOut.lines[0].width, 86.f);
     const TextFitResult fit = TextFitter::Fit(measurer, runs, format, box, 10);
     EXPECT_EQ(fit.fontSize, 20);
     EXPECT_TRUE(fit.fits);
-    EXPECT_GT(fit.wrapWidth, 0.f);
-    EXPECT_LT(fit.wrapWidth, box.x);
-    const TextLayout drawn = measurer.Layout(runs, format, fit.wrapWidth);
-    EXPECT_LE(drawn.width, box.x);
-    EXPECT_EQ(drawn.lines.size(), 3u);
+    EXPECT_FALSE(fit.ellipsized());
 }
 
 TEST(TextFitterTest, CutsAWordOnlyInsideAWord) {
@@ -219,20 +221,22 @@ TEST_F(TextFitLabelTest, LabelDrawsAtTheSizeThatFitsOnTheScreenAndKeepsItsLayout
     EXPECT_EQ(measurer.layouts, before);
 }
 
-// The renderer wraps at the width of the rectangle it is given: a narrower wrap is a narrower rectangle,
-// around the same centre.
-TEST_F(TextFitLabelTest, NarrowerWrapIsDrawnInANarrowerRectangleAtTheSameCentre) {
+// The renderer wraps at the width of the rectangle it is given: the label's own, and the lines drawn in
+// it stay inside it even where they draw wider than their characters (four kana of 20 a line, 86 wide).
+TEST_F(TextFitLabelTest, WrappedTextIsDrawnInTheLabelsOwnRectangleAndStaysInIt) {
     measurer.font.joinExtra = 2.f;
-    Text& label = Caption("カタカナカタカナカタカナ");  // 107 x 62 pixels: five kana of 20 a line
+    Text& label = Caption("カタカナカタカナカタカナ");  // 107 x 62 pixels
     label.SetWrap(true);
     label.SetFontSize(40);
     label.SetBestFit(true);
     label.SetMinFontSize(20);
     const TextCommand cmd = Drawn();
     ASSERT_EQ(cmd.format.fontSize, 20);
-    EXPECT_LT(cmd.rect.width, 107.f);
-    EXPECT_FLOAT_EQ(cmd.rect.x + cmd.rect.width * 0.5f, 50.f + 107.f * 0.5f);
-    EXPECT_LE(measurer.Layout(cmd.runs, cmd.format, cmd.rect.width).width, 107.f);
+    EXPECT_FLOAT_EQ(cmd.rect.x, 50.f);
+    EXPECT_FLOAT_EQ(cmd.rect.width, 107.f);
+    const TextLayout drawn = measurer.Layout(cmd.runs, cmd.format, cmd.rect.width);
+    EXPECT_EQ(drawn.lines.size(), 3u);
+    EXPECT_LE(drawn.width, 107.f);
 }
 
 TEST_F(TextFitLabelTest, EllipsisKeepsTheColoursOfTheRichText) {

@@ -2,7 +2,9 @@
 
 #include "platform/sdl/SdlFontLibrary.h"
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace platform {
 namespace {
@@ -137,6 +139,70 @@ TEST_F(SdlTextTest, ItalicCjkIsSlantedBySdlTtfBecauseTheFamilyHasNoItalic) {
     latinItalic.italic = true;
     ASSERT_NE(fonts.Font(latinItalic, 30), nullptr);
     EXPECT_FALSE(fonts.Resolve(latinItalic)->syntheticItalic) << "Noto Sans has a real italic";
+}
+
+// The values of a language table ("mID,#Key,mValue", values quoted where they hold commas or quotes).
+std::vector<std::string> TableTexts(const std::string& file) {
+    std::ifstream in(std::string(KNOTWELL_SOURCE_ROOT) + "/data/tables/" + file);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string csv = all.str();
+    std::vector<std::string> values;
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    auto endRow = [&] {
+        if (fields.size() >= 3 && !fields[0].empty() && std::isdigit(static_cast<unsigned char>(fields[0][0])))
+            values.push_back(fields[2]);
+        fields.assign(1, std::string());
+    };
+    for (size_t i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') fields.back() += csv[++i];
+            else if (c == '"') quoted = false;
+            else fields.back() += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else if (c == '\n') {
+            endRow();
+        } else if (c != '\r') {
+            fields.back() += c;
+        }
+    }
+    endRow();
+    return values;
+}
+
+// Long German, Russian and Japanese texts of the shipped tables, wrapped at widths from a narrow bubble
+// to a dialog's: no line comes out wider than its width with the real fonts (word by word in whole
+// pixels, lines of these came out up to a sixteenth wider).
+TEST_F(SdlTextTest, WrappedLinesOfTheShippedLanguagesStayWithinTheirWidth) {
+    struct Table {
+        const char* file;
+        const char* language;
+    };
+    int wrapped = 0;
+    for (const Table& table : {Table{"KEY_DE.csv", "de"}, Table{"KEY_RU.csv", "ru"}, Table{"KEY_JP.csv", "ja"}}) {
+        const std::vector<std::string> texts = TableTexts(table.file);
+        ASSERT_GT(texts.size(), 50u) << table.file;
+        for (const std::string& text : texts) {
+            if (engine::TextScripts::Decode(text).size() < 24) continue;
+            for (int px : {28, 40}) {
+                for (float width : {220.f, 330.f, 470.f}) {
+                    TextFormat format = Size(px);
+                    format.language = table.language;
+                    const engine::TextLayout layout = Measurer().Layout(Plain(text), format, width);
+                    if (layout.lines.size() > 1) ++wrapped;
+                    for (const engine::TextLine& line : layout.lines)
+                        EXPECT_LE(line.width, width) << table.language << " at " << px << " px in " << width << ": \""
+                                                     << text << "\"";
+                }
+            }
+        }
+    }
+    EXPECT_GT(wrapped, 100) << "too few texts wrap to say anything about lines";
 }
 
 }  // namespace

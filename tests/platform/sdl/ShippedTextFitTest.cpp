@@ -319,9 +319,8 @@ TEST_F(ShippedTextFit, EveryShippedTextFitsItsLabelWholeInEveryLanguage) {
                             // As drawn: a caption on one line, and neither splits a word or a CJK phrase.
                             TextFormat format = label->Format(fit.fontSize);
                             const auto drawn = TextFitter::Cut(label->Runs(), fit.keep);
-                            const float wrapAt = fit.wrapWidth > 0.f ? fit.wrapWidth : box.width;
                             const TextLayout layout =
-                                m_platform.TextMeasurer().Layout(drawn, format, format.wrap ? wrapAt : 0.f);
+                                m_platform.TextMeasurer().Layout(drawn, format, format.wrap ? box.width : 0.f);
                             if (slot.kind == Kind::Caption) EXPECT_EQ(layout.lines.size(), 1u) << label->text();
                             EXPECT_FALSE(TextFitter::CutsAWord(drawn, layout, false))
                                 << language.mLanguage << " " << slot.what << ": \"" << label->text() << "\"";

@@ -170,6 +170,73 @@ TEST_F(CameraInput, NarrowScreensWidenTheViewAndItsLimits) {
     EXPECT_FLOAT_EQ(scene.camera->orthographicSize(), 10.f);
 }
 
+// With the game page around, the board goes in the middle of the band between the booster bar and the
+// caption, and follows the band when the window changes shape.
+TEST_F(CameraInput, AFramedBoardSitsInTheMiddleOfTheFreeBandAndFollowsTheWindow) {
+    const float markerLeft = handler->mLeft;
+    const float markerTop = handler->mTop;
+    handler->SetBoardSpace(600.f, 1700.f);
+    WriteLevel(2, Level({Pin(-3.9f, 2.f), Pin(3.9f, 2.f)}, {Cable({0, 1}, 0)}, 10.f));
+    scene.stage->mLevel = 2;
+    scene.stage->NewGame();
+    Frames(40);
+    ASSERT_TRUE(handler->framing().has_value());
+    const auto expectPinsCentredIn = [&](float bottom, float top) {
+        for (int index : {0, 1}) {
+            const Vector2 at = ScreenOf(PinAt(index)->transform().position());
+            EXPECT_NEAR(at.y, 0.5f * (bottom + top), 1.f) << index;
+            EXPECT_GT(at.x, 0.f) << index;
+            EXPECT_LT(at.x, static_cast<float>(Screen::width())) << index;
+        }
+        EXPECT_NEAR(ScreenOf(PinAt(0)->transform().position()).x + ScreenOf(PinAt(1)->transform().position()).x,
+                    static_cast<float>(Screen::width()), 1.f);
+    };
+    expectPinsCentredIn(600.f, 1700.f);
+    const float framed = handler->framing()->size;
+    EXPECT_FLOAT_EQ(scene.camera->orthographicSize(), framed);
+    // The level's limits keep their values; the framed size is the widest view, and one step of 2
+    // reaches the nearest.
+    EXPECT_FLOAT_EQ(CameraHandler::mMaxCameraSize, 10.f);
+    EXPECT_FLOAT_EQ(CameraHandler::ScreenFit(), framed / 10.f);
+    EXPECT_FALSE(handler->ChangeSize(+1.f));
+    EXPECT_TRUE(handler->ChangeSize(-5.f));
+    Frames(40);
+    EXPECT_NEAR(scene.camera->orthographicSize(), 0.8f * framed, 1e-4f);
+    // The pan room moves with the start position.
+    EXPECT_NEAR(handler->mLeft - markerLeft, handler->framing()->x - handler->m_resetPosition.x, 1e-4f);
+    EXPECT_NEAR(handler->mTop - markerTop, handler->framing()->y - handler->m_resetPosition.y, 1e-4f);
+
+    // A 21:9 window: framed anew at once, the player's zoom kept as a share of the framed size.
+    Screen::SetSize(1080, 2520);
+    handler->SetBoardSpace(700.f, 2300.f);
+    Frames(1);
+    EXPECT_NE(handler->framing()->size, framed);
+    EXPECT_NEAR(scene.camera->orthographicSize(), 0.8f * handler->framing()->size, 1e-4f);
+    handler->ChangeSize(+5.f);
+    Frames(40);
+    expectPinsCentredIn(700.f, 2300.f);
+
+    // The level's own size, as the normal-camera button asks for it, is the framed view again.
+    handler->ChangeSize(-5.f);
+    scene.camera->transform().SetPosition({2.f, 2.f, -8.4f});
+    Frames(40);
+    handler->ReSetCamera(scene.stage->GetDefalutCameraSize());
+    Frames(40);
+    expectPinsCentredIn(700.f, 2300.f);
+}
+
+TEST_F(CameraInput, ALevelStartedBeforeTheBandIsKnownIsFramedWhenItIs) {
+    WriteLevel(2, Level({Pin(-2.f, 1.f), Pin(2.f, 1.f)}, {Cable({0, 1}, 0)}, 8.f));
+    scene.stage->mLevel = 2;
+    scene.stage->NewGame();
+    Frames(40);
+    EXPECT_FALSE(handler->framing().has_value());  // the scene's fixed start
+    handler->SetBoardSpace(500.f, 1800.f);
+    Frames(40);
+    ASSERT_TRUE(handler->framing().has_value());
+    EXPECT_NEAR(ScreenOf(PinAt(0)->transform().position()).y, 1150.f, 1.f);
+}
+
 TEST_F(CameraInput, PanLimitsComeFromTheMarkers) {
     GameObject::Find("/BoardBounds/LeftTop")->transform().SetPosition({-5.f, 3.f, 0.f});
     GameObject::Find("/BoardBounds/RightBottom")->transform().SetPosition({4.f, -7.f, 0.f});

@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -262,6 +263,48 @@ TEST_F(JamPageTest, PlaysTheRequestedOrTheProfilesLevelAndStoresIt) {
 }
 
 // A language change rewrites the caption at once, in the new language's word.
+// The board goes in the middle of the room between the booster bar (badges included) and the caption,
+// clear of both, on a 9:16 phone, a 21:9 one, the 9:16 frame of a landscape window, and when the window
+// changes shape during the level.
+TEST_F(JamPageTest, TheBoardSitsBetweenTheBoosterBarAndTheCaptionOnEveryScreenShape) {
+    // Three rows of rings, a tall board.
+    WriteLevel(Rows({0, 1, 2, 3, 4, 5, 0, 1, 2}, {{0, 0, 1}}));
+    const auto expectBetween = [&](const char* what) {
+        SCOPED_TRACE(what);
+        Transform* caption = page->mLevel->transform().parent();
+        ASSERT_NE(caption, nullptr);
+        const float top = dynamic_cast<RectTransform&>(*caption).GetScreenRect().Bottom();
+        float bottom = 0.f;
+        for (auto* r : page->m_propParent->GetComponentsInChildren<RectTransform>())
+            bottom = std::max(bottom, r->GetScreenRect().Top());
+        ASSERT_LT(bottom, top);
+        const Camera& cam = *scene.boardCamera;
+        const float reach = (PointControlScript::DiscRadius + 0.1f) * cam.pixelsPerUnit();
+        float low = 1e9f, high = -1e9f;
+        for (PointControlScript* pin : scene.stage->GetPointControlList()) {
+            const Vector3 at = cam.WorldToScreenPoint(pin->transform().position());
+            low = std::min(low, at.y - reach);
+            high = std::max(high, at.y + reach);
+            EXPECT_GT(at.x - reach, 0.f);
+            EXPECT_LT(at.x + reach, static_cast<float>(Screen::width()));
+        }
+        EXPECT_GT(low, bottom);
+        EXPECT_LT(high, top);
+        EXPECT_NEAR(0.5f * (low + high), 0.5f * (bottom + top), 0.01f * static_cast<float>(Screen::height()));
+    };
+    Build(1);
+    expectBetween("9:16");
+    Screen::SetSize(1080, 2520);
+    Frames(40);
+    expectBetween("21:9, the window changed");
+    Screen::SetSize(304, 540);
+    Frames(40);
+    expectBetween("the frame of a landscape window");
+    EventBus::NewGame.Invoke(0, 1);
+    Frames(60);
+    expectBetween("the level started again in it");
+}
+
 TEST_F(JamPageTest, TheCaptionFollowsALanguageChange) {
     WriteLevel(EasyWin());
     Profile().level = 7;
