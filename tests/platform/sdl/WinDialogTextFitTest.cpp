@@ -125,7 +125,7 @@ TEST_F(WinDialogTextFit, TheDialogsWordsFitInEveryLanguage) {
                     << label->text() << "\" at " << fit.fontSize << " px in " << box.width << " x " << box.height;
                 TextFormat format = label->Format(fit.fontSize);
                 const auto drawn = TextFitter::Cut(label->Runs(), fit.keep);
-                const float wrapAt = fit.wrapWidth > 0.f ? fit.wrapWidth : box.width;
+                const float wrapAt = box.width;
                 const TextLayout layout = m_platform.TextMeasurer().Layout(drawn, format, format.wrap ? wrapAt : 0.f);
                 if (l.oneLine) EXPECT_EQ(layout.lines.size(), 1u) << language.mLanguage << " " << label->text();
                 EXPECT_FALSE(TextFitter::CutsAWord(drawn, layout, false)) << language.mLanguage << " \"" << label->text() << "\"";
