@@ -4,6 +4,7 @@
 #include "config/NumericManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "shell/DebugLog.h"
 #include "shell/UIConst.h"
 
@@ -35,7 +36,8 @@ MergePropsScreenMask* MergePropsScreenMask::Show(int propsType, bool) {
     mask->_isClick = false;
     mask->Fill(propsType);
     if (GameObject* g = mask->m_CheckBtn ? &mask->m_CheckBtn->gameObject() : nullptr) g->SetActive(true);
-    for (GameObject* g : {mask->m_PowerGrid.Get(), mask->m_GuideArrow.Get(), mask->m_GuideFinger.Get()}) {
+    mask->HideGuideArrow();
+    for (GameObject* g : {mask->m_PowerGrid.Get(), mask->m_GuideFinger.Get()}) {
         if (g) g->SetActive(false);
     }
     if (Image* img = mask->m_MaskImg.Get()) {
@@ -72,6 +74,7 @@ void MergePropsScreenMask::Awake() {
 
 void MergePropsScreenMask::OnDisable() {
     StopFade();
+    HideGuideArrow();
     if (m_finger.IsValid()) StopCoroutine(m_finger);
     m_finger = {};
     UIPage::OnDisable();
@@ -132,6 +135,7 @@ void MergePropsScreenMask::HandlePowerBallClick(int) { On_ClickCheck(); }
 
 void MergePropsScreenMask::HideWith(bool confirmed) {
     StopFade();
+    HideGuideArrow();
     if (GameObject* c = m_Content.Get()) c->SetActive(false);
     Ref<MergePropsScreenMask> self(*this);
     const int showing = m_showing;
@@ -172,4 +176,49 @@ Coroutine MergePropsScreenMask::FingerLoop() {
             co_await Wait::Realtime(FingerFrameTime);
         }
     }
+}
+
+void MergePropsScreenMask::ShowGuideArrow(Transform& target) {
+    GameObject* arrow = m_GuideArrow.Get();
+    if (!arrow) return;
+    m_arrowTarget = Ref<Transform>(target);
+    arrow->SetActive(true);
+    PlaceGuideArrow();
+    // The picture bobs inside the arrow's frame, so the frame can follow the target every frame.
+    Transform& art = arrow->transform().childCount() > 0 ? *arrow->transform().GetChild(0) : arrow->transform();
+    if (m_bob.IsActive()) m_bob.Kill();
+    art.SetLocalPosition(Vector3(0.f, 0.f, 0.f));
+    m_bob = art.DOLocalMoveY(-BobHeight, BobTime).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
+}
+
+bool MergePropsScreenMask::IsArrowShowing() const {
+    const GameObject* arrow = m_GuideArrow.Get();
+    return arrow && arrow->activeSelf();
+}
+
+void MergePropsScreenMask::HideGuideArrow() {
+    if (m_bob.IsActive()) m_bob.Kill();
+    m_bob = {};
+    m_arrowTarget.Reset();
+    if (GameObject* arrow = m_GuideArrow.Get()) arrow->SetActive(false);
+}
+
+void MergePropsScreenMask::LateUpdate() { PlaceGuideArrow(); }
+
+void MergePropsScreenMask::PlaceGuideArrow() {
+    GameObject* arrow = m_GuideArrow.Get();
+    Transform* target = m_arrowTarget.Get();
+    if (!arrow || !target || !arrow->activeSelf()) return;
+    // Just above the target's top edge, whatever its size; the target may move (the bar follows the
+    // collect panel), so this runs every frame.
+    auto* targetRect = dynamic_cast<RectTransform*>(target);
+    auto* arrowRect = dynamic_cast<RectTransform*>(&arrow->transform());
+    if (!targetRect || !arrowRect) {
+        arrow->transform().SetPosition(target->position());
+        return;
+    }
+    const float scale = arrowRect->lossyScale().y > 0.f ? arrowRect->lossyScale().y : 1.f;
+    const Vector3 top = targetRect->TransformPoint(Vector3(targetRect->rect().center().x, targetRect->rect().y + targetRect->rect().height, 0.f));
+    const float lift = (ArrowGap + arrowRect->rect().height * 0.5f) * scale;
+    arrow->transform().SetPosition(top + Vector3(0.f, lift, 0.f));
 }

@@ -9,6 +9,8 @@
 #include "puzzle/page/MergePropItem.h"
 #include "puzzle/page/MergePropsScreenMask.h"
 #include "puzzle/page/ProfileAssetCount.h"
+#include "puzzle/page/WinCelebration.h"
+#include "puzzle/CameraHandler.h"
 #include "ui/RegisterGameUi.h"
 
 using namespace engine::registration;
@@ -25,7 +27,20 @@ void RegisterPuzzlePageComponents() {
                        Field("m_bossLevelObj", &JamPage::m_bossLevelObj),
                        Field("m_propParent", &JamPage::m_propParent),
                        Field("m_propPrefab", &JamPage::m_propPrefab),
-                       Field("m_settingsButton", &JamPage::m_settingsButton));
+                       Field("m_settingsButton", &JamPage::m_settingsButton),
+                       Field("mEditorButtonRoot", &JamPage::mEditorButtonRoot),
+                       Field("m_editorToggle", &JamPage::m_editorToggle),
+                       Field("mEditorText", &JamPage::mEditorText),
+                       Field("mCameraHandler", &JamPage::mCameraHandler));
+    REGISTER_COMPONENT(WinCelebration,
+                       Field("m_cannonCount", &WinCelebration::m_cannonCount),
+                       Field("m_showerCount", &WinCelebration::m_showerCount),
+                       Field("m_showerTime", &WinCelebration::m_showerTime),
+                       Field("m_gravity", &WinCelebration::m_gravity),
+                       Field("m_speedMin", &WinCelebration::m_speedMin),
+                       Field("m_speedMax", &WinCelebration::m_speedMax),
+                       Field("m_lifetime", &WinCelebration::m_lifetime),
+                       Field("m_colors", &WinCelebration::m_colors));
     REGISTER_COMPONENT(MergePropItem,
                        Field("m_lockObj", &MergePropItem::m_lockObj),
                        Field("m_icon", &MergePropItem::m_icon),

@@ -398,7 +398,7 @@ TEST_F(JamPageTest, ALossShowsItsReasonAndRestartsTheSameLevel) {
         newGames.clear();
         WriteLevel(c.level);
         Profile() = PlayerProfile{};
-        Profile().level = 3;
+        Profile().level = 4;  // 3 would introduce the extra box first
         Profile().coins = 100;
         Build();
         const int rings = Rings();
@@ -411,16 +411,16 @@ TEST_F(JamPageTest, ALossShowsItsReasonAndRestartsTheSameLevel) {
         EXPECT_EQ(page->State(), GameState::LOSE);
         ASSERT_TRUE(box->m_text);
         EXPECT_EQ(box->m_text->text(), LocManager::t(c.text));
-        EXPECT_EQ(Profile().level, 3);
+        EXPECT_EQ(Profile().level, 4);
         EXPECT_EQ(Profile().coins, 100);
 
         Frames(30);
         ASSERT_FALSE(box->Buttons.empty());
         TapUi(*box->Buttons[0]->gameObject().parent());
-        ASSERT_EQ(newGames, (std::vector<std::pair<int, int>>{{0, 3}}));
+        ASSERT_EQ(newGames, (std::vector<std::pair<int, int>>{{0, 4}}));
         Seconds(1.f);
         EXPECT_FALSE(box && box->gameObject().activeInHierarchy());
-        EXPECT_EQ(page->m_level, 3);
+        EXPECT_EQ(page->m_level, 4);
         EXPECT_EQ(page->State(), GameState::PLAYING);
         EXPECT_EQ(Rings(), rings) << "the board is built again from the start";
         EXPECT_EQ(mainSceneLoads, 0) << "the restart is the page's, not a scene reload";
@@ -560,6 +560,17 @@ protected:
         TapUi(Item(id).gameObject());
         Frames(2);
     }
+    // Presses the booster card's check once the card is up, and waits until it has gone.
+    void ConfirmCard() {
+        MergePropsScreenMask* mask = MergePropsScreenMask::Instance();
+        ASSERT_NE(mask, nullptr) << "no booster card";
+        ASSERT_TRUE(MergePropsScreenMask::IsShow());
+        ASSERT_TRUE(RunUntil([&] { return mask->m_Content->activeInHierarchy(); }, 60)) << "the card never came up";
+        TapUi(mask->m_CheckBtn->gameObject());
+        ASSERT_TRUE(RunUntil([&] { return !MergePropsScreenMask::IsShow(); }, 60)) << "the card stayed";
+        Frames(2);
+    }
+    bool CardUp() const { return MergePropsScreenMask::IsShow(); }
     std::string Tip() {
         MessageTips* tip = MessageTips::m_currentTips.Get();
         if (!tip || !tip->gameObject().activeInHierarchy() || !tip->m_text) return {};
@@ -605,19 +616,30 @@ TEST_F(JamPageBoosterTest, TheUnlockLevelGrantsThreeOnceAndReplayingGrantsNothin
     struct Case {
         const char* what;
         int level;
+        int introduced;  // the booster whose card comes up with the level, 0 for none
         std::vector<Expect> bar;
     };
     const Case cases[] = {
-        {"level 6, first time", 6, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
-        {"level 6 again", 6, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
-        {"level 7", 7, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
-        {"level 9, first time", 9, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, false, 3}}},
+        {"level 6, first time", 6, kScissors, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
+        {"level 6 again", 6, kScissors, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
+        {"level 7", 7, 0, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
+        {"level 9, first time", 9, kDouble, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, false, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine.Clear();
         UIPage::ResetPageStack();
         Build(c.level);
+        EXPECT_EQ(page->IntroducedProp(), c.introduced);
+        EXPECT_EQ(CardUp(), c.introduced != 0);
+        if (c.introduced != 0) {
+            // Taken back with a tap on its glowing button, the introduction spends nothing.
+            EXPECT_EQ(page->m_currentPropId, c.introduced);
+            TapProp(c.introduced);
+            Seconds(0.5f);
+            EXPECT_FALSE(CardUp());
+            EXPECT_EQ(page->m_currentPropId, 0);
+        }
         for (const Expect& e : c.bar) {
             SCOPED_TRACE(e.id);
             MergePropItem& item = Item(e.id);
@@ -650,7 +672,10 @@ TEST_F(JamPageBoosterTest, TheFirstUseOnTheUnlockLevelIsFree) {
     Build(6);
     ASSERT_TRUE(Item(kScissors).IsFree());
     ASSERT_EQ(Rings(), 3);
-    TapProp(kScissors);
+    // The level introduces the scissors: they come armed for free, their card up.
+    ASSERT_EQ(page->m_currentPropId, kScissors);
+    EXPECT_TRUE(settles.empty()) << "nothing is cut before the card is confirmed";
+    ConfirmCard();
     EXPECT_EQ(settles, std::vector<bool>{true});
     Settle();
     EXPECT_EQ(Rings(), 2) << "one ring was cut";
@@ -661,6 +686,7 @@ TEST_F(JamPageBoosterTest, TheFirstUseOnTheUnlockLevelIsFree) {
 
     // The next use is paid for.
     TapProp(kScissors);
+    ConfirmCard();
     Settle();
     EXPECT_EQ(StockOf(kScissors), 2);
     EXPECT_EQ(CountShown(kScissors), "2");
@@ -676,6 +702,7 @@ TEST_F(JamPageBoosterTest, ScissorsWithoutTheWantedColourStayArmedUntilTappedAga
     Stock()[kScissors] = 2;
     Build(7);
     TapProp(kScissors);
+    ConfirmCard();
     EXPECT_TRUE(settles.empty());
     EXPECT_EQ(Rings(), 3);
     EXPECT_EQ(page->m_currentPropId, kScissors);
@@ -761,6 +788,8 @@ TEST_F(JamPageBoosterTest, TheSecondCellAndTheSecondDoubleInALevelAreRefusedWith
         Stock()[c.id] = 2;
         Build(11);
         TapProp(c.id);
+        EXPECT_TRUE(settles.empty()) << "the card asks first";
+        ConfirmCard();
         EXPECT_EQ(settles, std::vector<bool>{true});
         EXPECT_EQ(StockOf(c.id), 1);
         EXPECT_EQ(Tip(), "");
@@ -769,6 +798,7 @@ TEST_F(JamPageBoosterTest, TheSecondCellAndTheSecondDoubleInALevelAreRefusedWith
         Frames(60);
 
         TapProp(c.id);
+        EXPECT_FALSE(CardUp()) << "a refused booster shows no card";
         EXPECT_EQ(settles, (std::vector<bool>{true, false}));
         EXPECT_EQ(StockOf(c.id), 1);
         EXPECT_EQ(CountShown(c.id), "1");
@@ -777,20 +807,34 @@ TEST_F(JamPageBoosterTest, TheSecondCellAndTheSecondDoubleInALevelAreRefusedWith
     }
 }
 
-// The second transporter cannot open while a ring is on its way into the collect area: refused,
-// disarmed and not spent, so the player can try again a moment later.
+// The second transporter cannot open while the collect area is busy (a full transporter leaving and
+// the next coming in): confirmed then, it is refused, disarmed and not spent, so the player can try
+// again a moment later.
 TEST_F(JamPageBoosterTest, TheSecondTransporterIsRefusedWhileTheCollectAreaIsBusy) {
     WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
     Listen();
     Stock()[kDouble] = 1;
     Build(11);
-    // Pull a ring and, while it travels, arm the booster.
-    PointControlScript* pin = scene.stage->GetPointControlList().front();
+    PullRing(0);
+    PullRing(1);
+    ASSERT_TRUE(RunUntil([&] { return !scene.area->IsBusy(); }, 600));
+    // The third ring fills the transporter; while it leaves, arm the booster.
+    PointControlScript* pin = nullptr;
+    for (PointControlScript* p : scene.stage->GetPointControlList()) {
+        if (p->mPointIndex == 4) pin = p;
+    }
+    ASSERT_NE(pin, nullptr);
     const Vector3 at = scene.boardCamera->WorldToScreenPoint(pin->transform().position());
     TapScreen({at.x, at.y});
     ASSERT_TRUE(RunUntil([&] { return scene.area->IsBusy(); }, 300)) << "the ring never reached the area";
+    ASSERT_TRUE(RunUntil([&] { return scene.area->IsBusy(); }, 300)) << "the ring never reached the area";
     CameraHandler::InputStop = false;  // the board's hold on taps is not what this checks
     page->On_ClickProp(kDouble, false);
+    // Confirmed as fast as a player can: the card's fade still ends while the ring is on its way.
+    ASSERT_TRUE(CardUp());
+    MergePropsScreenMask::Instance()->On_ClickCheck();
+    ASSERT_TRUE(RunUntil([&] { return !CardUp(); }, 60));
+    ASSERT_TRUE(scene.area->IsBusy()) << "the ring arrived before the answer; this checks nothing";
     EXPECT_EQ(settles, std::vector<bool>{false});
     EXPECT_FALSE(JamCollectArea::IsDoubleTransporter());
     EXPECT_EQ(StockOf(kDouble), 1);
@@ -800,6 +844,7 @@ TEST_F(JamPageBoosterTest, TheSecondTransporterIsRefusedWhileTheCollectAreaIsBus
     Settle();
     ASSERT_TRUE(RunUntil([&] { return !scene.area->IsBusy(); }, 600));
     TapProp(kDouble);
+    ConfirmCard();
     EXPECT_EQ(settles, (std::vector<bool>{false, true}));
     EXPECT_TRUE(JamCollectArea::IsDoubleTransporter());
     EXPECT_EQ(StockOf(kDouble), 0);
