@@ -8,6 +8,7 @@
 #include "shell/DebugLog.h"
 #include "shell/UIConst.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace engine;
@@ -201,6 +202,12 @@ void MergePropsScreenMask::HideGuideArrow() {
     m_bob = {};
     m_arrowTarget.Reset();
     if (GameObject* arrow = m_GuideArrow.Get()) arrow->SetActive(false);
+    if (m_contentRest) {
+        if (auto* card = m_Content ? dynamic_cast<RectTransform*>(&m_Content->transform()) : nullptr) {
+            card->SetAnchoredPosition(*m_contentRest);
+        }
+        m_contentRest.reset();
+    }
 }
 
 void MergePropsScreenMask::LateUpdate() { PlaceGuideArrow(); }
@@ -221,4 +228,22 @@ void MergePropsScreenMask::PlaceGuideArrow() {
     const Vector3 top = targetRect->TransformPoint(Vector3(targetRect->rect().center().x, targetRect->rect().y + targetRect->rect().height, 0.f));
     const float lift = (ArrowGap + arrowRect->rect().height * 0.5f) * scale;
     arrow->transform().SetPosition(top + Vector3(0.f, lift, 0.f));
+
+    // The card moves up out of the arrow's way (a target low on the screen would put the arrow on it),
+    // as far as the top of the page allows.
+    auto* card = m_Content ? dynamic_cast<RectTransform*>(&m_Content->transform()) : nullptr;
+    auto* page = dynamic_cast<RectTransform*>(&transform());
+    if (!card || !page) return;
+    if (!m_contentRest) m_contentRest = card->anchoredPosition();
+    const Transform* cardParent = card->parent();
+    const float cardScale = cardParent && cardParent->lossyScale().y > 0.f ? cardParent->lossyScale().y : 1.f;
+    const Rect r = card->rect();
+    const float arrowTop = top.y + lift + (arrowRect->rect().height * 0.5f + BobHeight) * scale;
+    card->SetAnchoredPosition(*m_contentRest);
+    const float cardBottom = card->TransformPoint(Vector3(0.f, r.y, 0.f)).y;
+    float up = std::max(0.f, arrowTop + CardClearance * cardScale - cardBottom);
+    const float pageTop = page->TransformPoint(Vector3(0.f, page->rect().y + page->rect().height, 0.f)).y;
+    const float cardTop = card->TransformPoint(Vector3(0.f, r.y + r.height, 0.f)).y;
+    up = std::min(up, std::max(0.f, pageTop - CardClearance * cardScale - cardTop));
+    card->SetAnchoredPosition(*m_contentRest + Vector2(0.f, up / cardScale));
 }

@@ -13,6 +13,7 @@
 #include "ui/UIPage.h"
 
 #include <array>
+#include <optional>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
     static constexpr float ArrowGap = 40.f;
     static constexpr float BobHeight = 30.f;
     static constexpr float BobTime = 0.45f;
+    // The card keeps this much room above the arrow, and this much below the screen's top edge.
+    static constexpr float CardClearance = 30.f;
     // Where a mask page of the main canvas sits when it was made before this one knew of it.
     static constexpr const char* ScenePath = "UIPages/Canvas/MergePropsMaskDialog";
 
@@ -84,5 +87,6 @@ private:
     engine::CoroutineHandle m_finger;
     int m_checkListener = 0;
     engine::Ref<engine::Transform> m_arrowTarget;
+    std::optional<engine::Vector2> m_contentRest;  // the card's place before the arrow moved it up
     engine::Tween m_bob;
 };

@@ -6,6 +6,7 @@
 #include "puzzle/page/CollectAreaBoosters.h"
 #include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/JamPage.h"
+#include "puzzle/page/LevelPropsEntry.h"
 #include "puzzle/page/MergePropItem.h"
 #include "puzzle/page/MergePropsScreenMask.h"
 #include "puzzle/page/ProfileAssetCount.h"
@@ -32,6 +33,14 @@ void RegisterPuzzlePageComponents() {
                        Field("m_editorToggle", &JamPage::m_editorToggle),
                        Field("mEditorText", &JamPage::mEditorText),
                        Field("mCameraHandler", &JamPage::mCameraHandler));
+    REGISTER_COMPONENT(LevelPropsEntry,
+                       Field("m_icon", &LevelPropsEntry::m_icon),
+                       Field("m_text", &LevelPropsEntry::m_text),
+                       Field("m_timeCountDown", &LevelPropsEntry::m_timeCountDown),
+                       Field("m_itemId", &LevelPropsEntry::m_itemId),
+                       Field("m_enableDeltaFly", &LevelPropsEntry::m_enableDeltaFly),
+                       Field("m_deltaName", &LevelPropsEntry::m_deltaName),
+                       Field("m_chestId", &LevelPropsEntry::m_chestId));
     REGISTER_COMPONENT(WinCelebration,
                        Field("m_cannonCount", &WinCelebration::m_cannonCount),
                        Field("m_showerCount", &WinCelebration::m_showerCount),

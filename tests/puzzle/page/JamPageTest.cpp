@@ -31,6 +31,8 @@
 #include "puzzle/page/MergePropItem.h"
 #include "puzzle/page/MergePropsScreenMask.h"
 #include "puzzle/page/ProfileAssetCount.h"
+#include "puzzle/page/WinCelebration.h"
+#include "engine/ui/Canvas.h"
 #include "puzzle/page/PropsManager.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 #include "shell/DebugLog.h"
@@ -537,6 +539,250 @@ TEST_F(JamPageTest, TheBackKeyClosesTheBoxOverTheLevelAndThenLeavesTheLevelAlone
     EXPECT_EQ(page->State(), GameState::PLAYING);
 }
 
+// A revive waits a second, then plays on: out of space, the board starts again from its file; for
+// other reasons the board stays as it was.
+TEST_F(JamPageTest, ARevivePlaysOnASecondLaterAndRebuildsTheBoardOnlyWhenOutOfSpace) {
+    struct Case {
+        const char* what;
+        GameFailReason reason;
+        int ringsAfter;
+    };
+    const Case cases[] = {
+        {"out of space", GameFailReason::OutOfSpace, 6},
+        {"dead", GameFailReason::Dead, 5},
+        {"out of moves", GameFailReason::OutOfMoves, 5},
+    };
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        CameraHandler::ResetStatics();
+        Build(4);
+        PullRing(0);
+        ASSERT_EQ(Rings(), 5);
+        Ref<LineControlScript> kept(scene.stage->GetLineControlList().back());
+        page->SetState(GameState::LOSE);
+        EventBus::Revive.Invoke(static_cast<int>(c.reason), static_cast<int>(GameReviveType::WatchAd));
+        Seconds(0.9f);
+        EXPECT_EQ(page->State(), GameState::LOSE) << "played on before the second was over";
+        EXPECT_TRUE(page->IsReviving());
+        Seconds(0.2f);
+        EXPECT_EQ(page->State(), GameState::PLAYING);
+        EXPECT_FALSE(page->IsReviving());
+        EXPECT_EQ(Rings(), c.ringsAfter);
+        EXPECT_EQ(static_cast<bool>(kept), c.ringsAfter == 5) << "the board was rebuilt, or kept, wrongly";
+    }
+}
+
+// The developer row is there only in the pre-release phases: its small toggle shows it and hides it
+// again. In a release it cannot be opened at all.
+TEST_F(JamPageTest, TheDeveloperRowIsOfferedOnlyBeforeRelease) {
+    struct Case {
+        const char* phase;
+        bool tools;
+    };
+    const Case cases[] = {{"alpha", true}, {"beta", true}, {"release", false}, {"", false}};
+    WriteLevel(EasyWin());
+    Build(4);
+    ASSERT_TRUE(page->mEditorButtonRoot && page->m_editorToggle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        page->mEditorButtonRoot->SetActive(false);
+        page->SetBuildPhase(c.phase);
+        EXPECT_EQ(page->HasTestTools(), c.tools);
+        EXPECT_EQ(page->m_editorToggle->gameObject().activeInHierarchy(), c.tools);
+        EXPECT_FALSE(page->mEditorButtonRoot->activeSelf()) << "the row starts folded away";
+        if (c.tools) {
+            TapUi(page->m_editorToggle->gameObject());
+            EXPECT_TRUE(page->mEditorButtonRoot->activeInHierarchy());
+            TapUi(page->m_editorToggle->gameObject());
+            EXPECT_FALSE(page->mEditorButtonRoot->activeInHierarchy());
+        } else {
+            page->OnShowEditorButton();
+            EXPECT_FALSE(page->mEditorButtonRoot->activeSelf());
+        }
+    }
+}
+
+class JamPageDeveloperTest : public JamPageTest {
+protected:
+    // The level with the row open, in a pre-release phase.
+    void Open(int level) {
+        Build(level);
+        OpenRow();
+    }
+    void OpenRow() {
+        page->SetBuildPhase("beta");
+        page->OnShowEditorButton();
+        ASSERT_TRUE(page->mEditorButtonRoot->activeInHierarchy());
+    }
+    void Press(const std::string& name) {
+        GameObject* found = nullptr;
+        std::vector<Transform*> open{&page->mEditorButtonRoot->transform()};
+        while (!open.empty() && !found) {
+            Transform* t = open.back();
+            open.pop_back();
+            if (t->gameObject().name() == name) found = &t->gameObject();
+            for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+        }
+        ASSERT_NE(found, nullptr) << "no button " << name;
+        ASSERT_TRUE(found->activeInHierarchy()) << name << " is hidden";
+        TapUi(*found);
+    }
+    std::string Tip() {
+        MessageTips* tip = MessageTips::m_currentTips.Get();
+        if (!tip || !tip->gameObject().activeInHierarchy() || !tip->m_text) return {};
+        return tip->m_text->text();
+    }
+};
+
+// Level stepping goes one or ten levels either way, never below 1, stores the level and starts it;
+// Replay starts the same level again on a fresh board.
+TEST_F(JamPageDeveloperTest, TheLevelButtonsStepAndStoreTheLevel) {
+    struct Case {
+        const char* button;
+        int from, to;
+    };
+    const Case cases[] = {
+        {"Last", 5, 4},   {"Last", 1, 1},     {"Last10", 15, 5}, {"Last10", 10, 1},
+        {"Next", 5, 6},   {"Next10", 5, 15}, {"Refresh", 5, 5},
+    };
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.from));
+        engine.Clear();
+        UIPage::ResetPageStack();
+        CameraHandler::ResetStatics();
+        Build(c.from);
+        PullRing(0);  // before the row opens over the top of the board
+        ASSERT_EQ(Rings(), 5);
+        OpenRow();
+        Press(c.button);
+        Seconds(0.5f);
+        EXPECT_EQ(page->m_level, c.to);
+        EXPECT_EQ(scene.stage->mLevel, c.to);
+        EXPECT_EQ(Profile().level, c.to);
+        EXPECT_EQ(page->mLevel->text(), LocManager::t(enLanguage::KEY_LEVEL) + std::to_string(c.to));
+        EXPECT_EQ(Rings(), 6) << "the level did not start afresh";
+        EXPECT_EQ(page->State(), GameState::PLAYING);
+    }
+}
+
+// Win and Lose end the level as the collect area would; +Box and 2x open the extra box and the second
+// transporter without spending a booster.
+TEST_F(JamPageDeveloperTest, TheShortcutButtonsEndTheLevelOrOpenTheBoostersEffects) {
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    Open(4);
+    Press("AddBox");
+    EXPECT_FALSE(scene.area->IsCanAddNewBox());
+    Settle();
+    Frames(60);
+    Press("Double");
+    EXPECT_TRUE(JamCollectArea::IsDoubleTransporter());
+
+    Press("Lose");
+    ASSERT_TRUE(RunUntil([&] { return page->OpenLoseBox() != nullptr; }, 60));
+    EXPECT_EQ(page->State(), GameState::LOSE);
+
+    engine.Clear();
+    UIPage::ResetPageStack();
+    CameraHandler::ResetStatics();
+    Profile() = PlayerProfile{};
+    Open(4);
+    Press("Win");
+    ASSERT_TRUE(RunUntil([&] { return page->OpenWinDialog() != nullptr; }, 60));
+    EXPECT_EQ(Profile().level, 5);
+}
+
+// The camera buttons zoom by 2 within the level's limits (its size and 2 below), say so in a tip at a
+// limit, and reset to the level's size.
+TEST_F(JamPageDeveloperTest, TheCameraButtonsZoomStepwiseWithinTheLevelsLimits) {
+    WriteLevel(EasyWin());  // camera size 8: zoom between 6 and 8
+    Open(4);
+    Camera* cam = scene.boardCamera;
+    const float fit = CameraHandler::ScreenFit();
+    Seconds(0.6f);
+    ASSERT_NEAR(cam->orthographicSize(), 8.f * fit, 0.01f);
+    struct Step {
+        const char* button;
+        float size;
+        std::string tip;
+    };
+    const Step steps[] = {
+        {"ZoomOut", 8.f, LocManager::t(enLanguage::KEY_4252)},  // already as far out as the level goes
+        {"ZoomIn", 6.f, ""},
+        {"ZoomIn", 6.f, LocManager::t(enLanguage::KEY_4253)},
+        {"ZoomReset", 8.f, ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.button);
+        MessageTips::m_currentTips = {};
+        Press(s.button);
+        Seconds(0.6f);
+        EXPECT_NEAR(cam->orthographicSize(), s.size * fit, 0.01f);
+        EXPECT_EQ(Tip(), s.tip);
+    }
+}
+
+// The editor switch shows once the level tools have given the stage their loader; it turns the
+// editing mode on and off, starts the level again, and says which on its caption.
+TEST_F(JamPageDeveloperTest, TheEditorSwitchTogglesTheEditingModeOnceTheLevelToolsAreIn) {
+    WriteLevel(EasyWin());
+    Open(4);
+    ASSERT_TRUE(page->mEditorText);
+    GameObject& editor = page->mEditorText->transform().parent()->gameObject();
+    EXPECT_FALSE(editor.activeSelf()) << "a switch that would switch nothing";
+    int loads = 0;
+    scene.stage->m_loadForEditing = [&](StageScript&) { ++loads; };
+    page->SetBuildPhase("beta");
+    ASSERT_TRUE(editor.activeInHierarchy());
+    Press("Editor");
+    Seconds(0.3f);
+    EXPECT_TRUE(scene.stage->mIsInNewEditing);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(page->mEditorText->text(), "Editor:On");
+    Press("Editor");
+    Seconds(0.3f);
+    EXPECT_FALSE(scene.stage->mIsInNewEditing);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(page->mEditorText->text(), "Editor:Off");
+    EXPECT_EQ(Rings(), 3) << "the board is built again";
+    scene.stage->m_loadForEditing = {};
+}
+
+// A win sets off the celebration above the win dialog; its pieces take no taps (the dialog's button
+// still works through them), and within a few seconds it has cleared itself away. The next level
+// starts without it.
+TEST_F(JamPageTest, AWinCelebratesAboveTheDialogAndClearsAway) {
+    WriteLevel(EasyWin());
+    Profile().level = 4;
+    Build();
+    ASSERT_TRUE(page->mParticleWinObj);
+    EXPECT_FALSE(page->mParticleWinObj->activeSelf());
+    PullAll(3);
+    ASSERT_TRUE(RunUntil([&] { return page->OpenWinDialog() != nullptr; }));
+    auto* fx = page->mParticleWinObj->GetComponent<WinCelebration>();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_TRUE(page->mParticleWinObj->activeInHierarchy());
+    Frames(30);
+    EXPECT_GT(fx->Pieces(), 50);
+    auto* fxCanvas = page->mParticleWinObj->GetComponent<Canvas>();
+    auto* dlgCanvas = page->OpenWinDialog()->gameObject().GetComponentInParent<Canvas>();
+    ASSERT_TRUE(fxCanvas && dlgCanvas);
+    EXPECT_GT(fxCanvas->Key().sortingOrder, dlgCanvas->Key().sortingOrder) << "the confetti falls behind the dialog";
+    ASSERT_TRUE(RunUntil([&] { return !fx->IsPlaying(); }, 360)) << "the celebration never ends";
+    EXPECT_EQ(page->mParticleWinObj->transform().childCount(), 0);
+
+    newGames.clear();
+    Ref<DotWinDialog> dlg(page->OpenWinDialog());
+    ASSERT_TRUE(RunUntil([&] { return dlg->m_nextBtn->interactable(); }, 120));
+    TapUi(dlg->m_nextBtn->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return !newGames.empty(); }, 600));
+    Seconds(0.5f);
+    EXPECT_FALSE(page->mParticleWinObj->activeSelf());
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The booster bar: CELL (extra box) unlocks on level 3, JIANDAO (scissors) on 6, DOUBLEBO (second
 // transporter) on 9, as the shipped booster table says.
@@ -982,6 +1228,115 @@ TEST_F(JamPageBoosterTest, TheBoosterCardAnswersOncePerShowing) {
         EXPECT_EQ(second, c.second);
         EXPECT_FALSE(MergePropsScreenMask::IsShow());
         EXPECT_FALSE(mask) << "the card closes once it has answered";
+    }
+}
+
+// The level that unlocks a booster introduces it after the board is built: the booster comes armed
+// for free, its card up, with an arrow bobbing just above its glowing button. Confirmed, the booster
+// works and the stock keeps its 3.
+TEST_F(JamPageBoosterTest, TheUnlockLevelIntroducesItsBoosterWithTheCardAndAnArrowAtItsButton) {
+    struct Case {
+        int level;
+        int introduced;
+        enLanguage name;
+    };
+    const Case cases[] = {
+        {3, kCell, enLanguage::KEY_PROP_CELL_NAME},
+        {6, kScissors, enLanguage::KEY_PROP_JIANDAO_NAME},
+        {9, kDouble, enLanguage::KEY_PROP_DOUBLEBO_NAME},
+    };
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    Listen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        CameraHandler::ResetStatics();
+        settles.clear();
+        Build(c.level);
+        ASSERT_EQ(page->IntroducedProp(), c.introduced);
+        ASSERT_TRUE(CardUp());
+        MergePropsScreenMask* mask = MergePropsScreenMask::Instance();
+        EXPECT_EQ(mask->m_NameTxt->text(), LocManager::T(c.name));
+        EXPECT_TRUE(Item(c.introduced).IsHighlighted());
+        for (int other : {kCell, kScissors, kDouble}) {
+            if (other != c.introduced) EXPECT_FALSE(Item(other).CanTouch()) << other;
+        }
+        ASSERT_TRUE(mask->IsArrowShowing());
+
+        // Over a second the arrow stays over the button's middle, above its top edge, and bobs.
+        auto* button = dynamic_cast<RectTransform*>(&Item(c.introduced).transform());
+        auto* arrow = dynamic_cast<RectTransform*>(&mask->m_GuideArrow->transform());
+        auto* art = dynamic_cast<RectTransform*>(arrow->GetChild(0));
+        ASSERT_TRUE(button && arrow && art);
+        float low = 1e9f, high = -1e9f;
+        for (int i = 0; i < 60; ++i) {
+            engine.Tick(kDt);
+            const ScreenRect b = button->GetScreenRect();
+            const ScreenRect a = art->GetScreenRect();
+            EXPECT_NEAR(a.x + a.width * 0.5f, b.x + b.width * 0.5f, 2.f);
+            EXPECT_GT(a.y, b.y + b.height) << "the arrow covers its button";
+            low = std::min(low, a.y);
+            high = std::max(high, a.y);
+        }
+        const float scale = page->transform().lossyScale().y;
+        EXPECT_NEAR(high - low, MergePropsScreenMask::BobHeight * scale, 3.f) << "the arrow does not bob";
+
+        ConfirmCard();
+        EXPECT_FALSE(mask && mask->IsArrowShowing());
+        EXPECT_EQ(settles, std::vector<bool>{true});
+        Settle();
+        if (c.introduced == kCell) EXPECT_FALSE(scene.area->IsCanAddNewBox());
+        if (c.introduced == kScissors) EXPECT_EQ(Rings(), 5);
+        if (c.introduced == kDouble) EXPECT_TRUE(JamCollectArea::IsDoubleTransporter());
+        EXPECT_EQ(StockOf(c.introduced), 3) << "the introduction's use is free";
+        EXPECT_EQ(page->m_currentPropId, 0);
+    }
+}
+
+// A booster card goes without effect when the player taps the armed button again (it glows above
+// the dark and takes the tap), or when the level ends under it. Taken back, each booster settles as
+// not used; a level's end answers nothing, it only clears the card and the glow.
+TEST_F(JamPageBoosterTest, TheCardGoesWithoutEffectWhenTakenBackOrWhenTheLevelEnds) {
+    enum class How { TapAgain, LevelWon };
+    struct Case {
+        const char* what;
+        int id;
+        How how;
+        std::vector<bool> settled;
+    };
+    const Case cases[] = {
+        {"extra box, tapped again", kCell, How::TapAgain, {false}},
+        {"scissors, tapped again", kScissors, How::TapAgain, {false}},
+        {"second transporter, tapped again", kDouble, How::TapAgain, {false}},
+        {"scissors, level won", kScissors, How::LevelWon, {}},
+    };
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    Listen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        CameraHandler::ResetStatics();
+        settles.clear();
+        Stock()[c.id] = 2;
+        Build(11);
+        TapProp(c.id);
+        ASSERT_TRUE(CardUp());
+        Seconds(0.5f);
+        if (c.how == How::TapAgain) TapProp(c.id);
+        else EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
+        Seconds(0.6f);
+        Settle();
+        EXPECT_FALSE(CardUp());
+        EXPECT_EQ(settles, c.settled);
+        EXPECT_EQ(page->m_currentPropId, 0);
+        EXPECT_FALSE(Item(c.id).IsHighlighted());
+        EXPECT_EQ(StockOf(c.id), 2);
+        EXPECT_EQ(Rings(), 6) << "a ring was cut";
+        EXPECT_TRUE(scene.area->IsCanAddNewBox());
+        EXPECT_FALSE(JamCollectArea::IsDoubleTransporter());
+        EXPECT_EQ(page->OpenWinDialog() != nullptr, c.how == How::LevelWon);
     }
 }
 
