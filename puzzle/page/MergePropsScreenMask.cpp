@@ -238,7 +238,7 @@ void MergePropsScreenMask::PlaceGuideArrow() {
     const Transform* cardParent = card->parent();
     const float cardScale = cardParent && cardParent->lossyScale().y > 0.f ? cardParent->lossyScale().y : 1.f;
     const Rect r = card->rect();
-    const float arrowTop = top.y + lift + (arrowRect->rect().height * 0.5f + BobHeight) * scale;
+    const float arrowTop = top.y + lift + arrowRect->rect().height * 0.5f * scale;
     card->SetAnchoredPosition(*m_contentRest);
     const float cardBottom = card->TransformPoint(Vector3(0.f, r.y, 0.f)).y;
     float up = std::max(0.f, arrowTop + CardClearance * cardScale - cardBottom);

@@ -616,6 +616,7 @@ protected:
         page->SetBuildPhase("beta");
         page->OnShowEditorButton();
         ASSERT_TRUE(page->mEditorButtonRoot->activeInHierarchy());
+        Frames(2);  // the rows lay their buttons out
     }
     void Press(const std::string& name) {
         GameObject* found = nullptr;
@@ -737,6 +738,7 @@ TEST_F(JamPageDeveloperTest, TheEditorSwitchTogglesTheEditingModeOnceTheLevelToo
     scene.stage->m_loadForEditing = [&](StageScript&) { ++loads; };
     page->SetBuildPhase("beta");
     ASSERT_TRUE(editor.activeInHierarchy());
+    Frames(2);
     Press("Editor");
     Seconds(0.3f);
     EXPECT_TRUE(scene.stage->mIsInNewEditing);
