@@ -383,6 +383,10 @@ MergePropItem* JamPage::PropItem(int propId) const {
 
 void JamPage::On_ClickProp(int propId, bool isFree) {
     AudioManager::Click();
+    ArmProp(propId, isFree);
+}
+
+void JamPage::ArmProp(int propId, bool isFree) {
     if (State() != GameState::PLAYING || CameraHandler::InputStop) return;
     if (propId == m_currentPropId) {
         EventBus::ActivateProp.Invoke(propId, false, false);
@@ -526,7 +530,7 @@ void JamPage::IntroduceBooster() {
         // arrow at it and "<b>name</b> - description", the button's tap arming the booster for free.
         // Until then the booster is armed for free at once, as that tap would, and the card the stage
         // shows before the effect carries the arrow to the button, which glows above the dark.
-        On_ClickProp(id, true);
+        ArmProp(id, true);
         MergePropsScreenMask* mask = MergePropsScreenMask::Instance();
         if (m_currentPropId == id && mask && MergePropsScreenMask::IsShow()) mask->ShowGuideArrow(item->transform());
         return;

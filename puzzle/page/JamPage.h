@@ -139,6 +139,8 @@ private:
     void FitPropBar();
     void FlyProps(int propId, int n, int count);
     void IntroduceBooster();
+    // A booster tap without its click: arms, disarms or offers a purchase.
+    void ArmProp(int propId, bool isFree);
     // Takes a booster card off the screen without an answer (a level ending or starting under it).
     void DropBoosterCard();
     engine::Coroutine ReviveLater(int failReason);

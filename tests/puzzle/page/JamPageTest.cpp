@@ -1297,10 +1297,11 @@ TEST_F(JamPageBoosterTest, TheUnlockLevelIntroducesItsBoosterWithTheCardAndAnArr
 }
 
 // A booster card goes without effect when the player taps the armed button again (it glows above
-// the dark and takes the tap), or when the level ends under it. Taken back, each booster settles as
-// not used; a level's end answers nothing, it only clears the card and the glow.
+// the dark and takes the tap), when other code takes it back, or when the level ends under it. Taken
+// back, each booster settles as not used (the scissors cut nothing); a level's end answers nothing,
+// it only clears the card and the glow.
 TEST_F(JamPageBoosterTest, TheCardGoesWithoutEffectWhenTakenBackOrWhenTheLevelEnds) {
-    enum class How { TapAgain, LevelWon };
+    enum class How { TapAgain, HiddenElsewhere, LevelWon };
     struct Case {
         const char* what;
         int id;
@@ -1311,6 +1312,7 @@ TEST_F(JamPageBoosterTest, TheCardGoesWithoutEffectWhenTakenBackOrWhenTheLevelEn
         {"extra box, tapped again", kCell, How::TapAgain, {false}},
         {"scissors, tapped again", kScissors, How::TapAgain, {false}},
         {"second transporter, tapped again", kDouble, How::TapAgain, {false}},
+        {"scissors, card taken back by other code", kScissors, How::HiddenElsewhere, {false}},
         {"scissors, level won", kScissors, How::LevelWon, {}},
     };
     WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
@@ -1326,8 +1328,11 @@ TEST_F(JamPageBoosterTest, TheCardGoesWithoutEffectWhenTakenBackOrWhenTheLevelEn
         TapProp(c.id);
         ASSERT_TRUE(CardUp());
         Seconds(0.5f);
-        if (c.how == How::TapAgain) TapProp(c.id);
-        else EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
+        switch (c.how) {
+            case How::TapAgain: TapProp(c.id); break;
+            case How::HiddenElsewhere: MergePropsScreenMask::Hide(); break;
+            case How::LevelWon: EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0); break;
+        }
         Seconds(0.6f);
         Settle();
         EXPECT_FALSE(CardUp());
