@@ -35,9 +35,14 @@ int WinCelebration::Pieces() const {
     return static_cast<int>(std::count_if(m_pieces.begin(), m_pieces.end(), [](const Piece& p) { return p.go.Get() != nullptr; }));
 }
 
-void WinCelebration::OnEnable() { Play(); }
+// The object has just been shown and may not be laid out yet: the first frame plays it, once its
+// rectangle covers the page.
+void WinCelebration::OnEnable() { m_playPending = true; }
 
-void WinCelebration::OnDisable() { Clear(); }
+void WinCelebration::OnDisable() {
+    m_playPending = false;
+    Clear();
+}
 
 void WinCelebration::Clear() {
     for (Piece& p : m_pieces) {
@@ -54,13 +59,14 @@ void WinCelebration::Play() {
     std::uniform_real_distribution<float> unit(0.f, 1.f);
     auto range = [&](float a, float b) { return a + (b - a) * unit(m_random); };
 
-    // Two cannons in the lower corners, aimed up and inwards; each piece leaves a moment after the one
-    // before, so the burst has a tail.
+    // Two cannons in the lower corners, aimed steeply up and a little inwards, so each side gets its
+    // fountain and the streams do not meet over the dialog's button; the pieces leave over a moment,
+    // so the burst has a tail.
     for (int side = 0; side < 2; ++side) {
         const float dir = side == 0 ? 1.f : -1.f;
         const Vector2 from(side == 0 ? area.x + 40.f : area.x + area.width - 40.f, area.y + area.height * 0.18f);
         for (int i = 0; i < m_cannonCount; ++i) {
-            const float angle = range(58.f, 80.f) * kPi / 180.f;
+            const float angle = range(70.f, 86.f) * kPi / 180.f;
             const float speed = range(m_speedMin, m_speedMax);
             Spawn(from, Vector2(dir * std::cos(angle) * speed, std::sin(angle) * speed), range(0.f, 0.18f),
                   m_lifetime + range(-0.4f, 0.4f));
@@ -117,6 +123,13 @@ void WinCelebration::Spawn(Vector2 pos, Vector2 vel, float delay, float life) {
 }
 
 void WinCelebration::Update() {
+    if (m_playPending) {
+        auto* rt = dynamic_cast<RectTransform*>(&transform());
+        if (rt && (rt->rect().width <= 0.f || rt->rect().height <= 0.f)) return;
+        m_playPending = false;
+        Play();
+        return;
+    }
     const float dt = Time::unscaledDeltaTime();
     bool any = false;
     for (Piece& p : m_pieces) {

@@ -33,7 +33,7 @@ public:
 
     // Pieces still flying.
     int Pieces() const;
-    bool IsPlaying() const { return Pieces() > 0; }
+    bool IsPlaying() const { return m_playPending || Pieces() > 0; }
     void Play();
 
     void OnEnable() override;
@@ -54,4 +54,5 @@ private:
 
     std::vector<Piece> m_pieces;
     std::mt19937 m_random;
+    bool m_playPending = false;
 };
