@@ -134,6 +134,14 @@ void MergePropsScreenMask::On_ClickCheck() {
 
 void MergePropsScreenMask::HandlePowerBallClick(int) { On_ClickCheck(); }
 
+void MergePropsScreenMask::CancelPage() {
+    // Closing the page outright would leave its caller waiting for an answer (a booster armed for
+    // good); already answered, the card is on its way out anyway.
+    if (_isClick || IsClosing()) return;
+    _isClick = true;
+    HideWith(false);
+}
+
 void MergePropsScreenMask::HideWith(bool confirmed) {
     StopFade();
     HideGuideArrow();

@@ -65,6 +65,8 @@ public:
     void On_ClickCheck();
 
     void Awake() override;
+    // The back key takes the card back, as Hide does: whoever showed it hears false.
+    void CancelPage() override;
     void OnDisable() override;
     void LateUpdate() override;
     void OnDestroy() override;

@@ -1297,11 +1297,12 @@ TEST_F(JamPageBoosterTest, TheUnlockLevelIntroducesItsBoosterWithTheCardAndAnArr
 }
 
 // A booster card goes without effect when the player taps the armed button again (it glows above
-// the dark and takes the tap), when other code takes it back, or when the level ends under it. Taken
+// the dark and takes the tap), presses the back key, when other code takes it back, or when the
+// level ends under it. Taken
 // back, each booster settles as not used (the scissors cut nothing); a level's end answers nothing,
 // it only clears the card and the glow.
 TEST_F(JamPageBoosterTest, TheCardGoesWithoutEffectWhenTakenBackOrWhenTheLevelEnds) {
-    enum class How { TapAgain, HiddenElsewhere, LevelWon };
+    enum class How { TapAgain, BackKey, HiddenElsewhere, LevelWon };
     struct Case {
         const char* what;
         int id;
@@ -1313,6 +1314,8 @@ TEST_F(JamPageBoosterTest, TheCardGoesWithoutEffectWhenTakenBackOrWhenTheLevelEn
         {"scissors, tapped again", kScissors, How::TapAgain, {false}},
         {"second transporter, tapped again", kDouble, How::TapAgain, {false}},
         {"scissors, card taken back by other code", kScissors, How::HiddenElsewhere, {false}},
+        {"extra box, back key", kCell, How::BackKey, {false}},
+        {"scissors, back key", kScissors, How::BackKey, {false}},
         {"scissors, level won", kScissors, How::LevelWon, {}},
     };
     WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
@@ -1331,6 +1334,12 @@ TEST_F(JamPageBoosterTest, TheCardGoesWithoutEffectWhenTakenBackOrWhenTheLevelEn
         switch (c.how) {
             case How::TapAgain: TapProp(c.id); break;
             case How::HiddenElsewhere: MergePropsScreenMask::Hide(); break;
+            case How::BackKey:
+                GameObject::Create("Boot").AddComponent<UIBackKey>();
+                Input::FeedKey(Key::Back, true);
+                Frames(1);
+                Input::FeedKey(Key::Back, false);
+                break;
             case How::LevelWon: EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0); break;
         }
         Seconds(0.6f);
