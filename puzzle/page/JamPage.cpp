@@ -538,10 +538,13 @@ void JamPage::IntroduceBooster() {
 }
 
 void JamPage::DropBoosterCard() {
-    if (!MergePropsScreenMask::IsShow()) return;
-    MergePropsScreenMask::Hide();
-    // Nobody waits for this answer: the level it belonged to is over.
-    MergePropsScreenMask::OnComplete({});
+    if (MergePropsScreenMask::IsShow()) {
+        MergePropsScreenMask::Hide();
+        // Nobody waits for this answer: the level it belonged to is over.
+        MergePropsScreenMask::OnComplete({});
+    }
+    // An armed button glows above every dialog; the level's end must not leave it there (the
+    // scissors stay armed with nothing to cut, card or no card).
     if (m_currentPropId != 0) ActivateProp(m_currentPropId, false);
 }
 

@@ -141,7 +141,8 @@ private:
     void IntroduceBooster();
     // A booster tap without its click: arms, disarms or offers a purchase.
     void ArmProp(int propId, bool isFree);
-    // Takes a booster card off the screen without an answer (a level ending or starting under it).
+    // Takes a booster card off the screen without an answer and disarms the bar (a level ending or
+    // starting under it).
     void DropBoosterCard();
     engine::Coroutine ReviveLater(int failReason);
     void GoToLevel(int level);

@@ -967,6 +967,16 @@ TEST_F(JamPageBoosterTest, ScissorsWithoutTheWantedColourStayArmedUntilTappedAga
     const std::vector<std::pair<int, bool>> raised{{kScissors, true}, {kScissors, false}};
     EXPECT_EQ(activations, raised);
     EXPECT_EQ(StockOf(kScissors), 2);
+
+    // Armed again with nothing to cut, then the level ends: the glow, which draws above every
+    // dialog, goes with it.
+    TapProp(kScissors);
+    ConfirmCard();
+    ASSERT_TRUE(Item(kScissors).IsHighlighted());
+    EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
+    EXPECT_FALSE(Item(kScissors).IsHighlighted());
+    EXPECT_EQ(page->m_currentPropId, 0);
+    EXPECT_EQ(StockOf(kScissors), 2);
 }
 
 // A booster tap counts only while the level plays and no board animation holds the input: otherwise
