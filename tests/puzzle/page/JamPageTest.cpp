@@ -1272,7 +1272,9 @@ TEST_F(JamPageBoosterTest, TheUnlockLevelIntroducesItsBoosterWithTheCardAndAnArr
         EXPECT_EQ(mask->m_NameTxt->text(), LocManager::T(c.name));
         EXPECT_TRUE(Item(c.introduced).IsHighlighted());
         for (int other : {kCell, kScissors, kDouble}) {
-            if (other != c.introduced) EXPECT_FALSE(Item(other).CanTouch()) << other;
+            if (other != c.introduced) {
+                EXPECT_FALSE(Item(other).CanTouch()) << other;
+            }
         }
         ASSERT_TRUE(mask->IsArrowShowing());
 
@@ -1298,9 +1300,9 @@ TEST_F(JamPageBoosterTest, TheUnlockLevelIntroducesItsBoosterWithTheCardAndAnArr
         EXPECT_FALSE(mask && mask->IsArrowShowing());
         EXPECT_EQ(settles, std::vector<bool>{true});
         Settle();
-        if (c.introduced == kCell) EXPECT_FALSE(scene.area->IsCanAddNewBox());
-        if (c.introduced == kScissors) EXPECT_EQ(Rings(), 5);
-        if (c.introduced == kDouble) EXPECT_TRUE(JamCollectArea::IsDoubleTransporter());
+        EXPECT_EQ(scene.area->IsCanAddNewBox(), c.introduced != kCell);
+        EXPECT_EQ(Rings(), c.introduced == kScissors ? 5 : 6);
+        EXPECT_EQ(JamCollectArea::IsDoubleTransporter(), c.introduced == kDouble);
         EXPECT_EQ(StockOf(c.introduced), 3) << "the introduction's use is free";
         EXPECT_EQ(page->m_currentPropId, 0);
     }
