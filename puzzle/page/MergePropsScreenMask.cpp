@@ -70,6 +70,11 @@ bool MergePropsScreenMask::IsShow() {
 }
 
 void MergePropsScreenMask::Awake() {
+    // A language changed under the card rewrites its name and text.
+    if (!m_langListening) {
+        LocManager::onLangChanged.Add(this, &MergePropsScreenMask::On_LangChanged);
+        m_langListening = true;
+    }
     if (Button* b = m_CheckBtn.Get(); b && !m_checkListener) m_checkListener = b->onClick.Add(this, &MergePropsScreenMask::On_ClickCheck);
 }
 
@@ -84,11 +89,14 @@ void MergePropsScreenMask::OnDisable() {
 void MergePropsScreenMask::OnDestroy() {
     if (Button* b = m_CheckBtn.Get(); b && m_checkListener) b->onClick.Remove(m_checkListener);
     m_checkListener = 0;
+    if (m_langListening) LocManager::onLangChanged.Remove(this, &MergePropsScreenMask::On_LangChanged);
+    m_langListening = false;
     if (s_instance.Get() == this) s_instance.Reset();
     UIPage::OnDestroy();
 }
 
 void MergePropsScreenMask::Fill(int propsType) {
+    m_propsType = propsType;
     auto row = NumericManager::Instance().GetGamePropsItem(propsType);
     if (!row) {
         DebugLog::LogWarning("no booster row " + std::to_string(propsType), kModule);

@@ -74,6 +74,7 @@ public:
 
 private:
     void Fill(int propsType);
+    void On_LangChanged() { Fill(m_propsType); }
     void FadeMask(engine::Color to, std::function<void()> done);
     void HideWith(bool confirmed);
     void StopFade();
@@ -88,6 +89,8 @@ private:
     engine::Tween m_fade;
     engine::CoroutineHandle m_finger;
     int m_checkListener = 0;
+    int m_propsType = 0;
+    bool m_langListening = false;
     engine::Ref<engine::Transform> m_arrowTarget;
     std::optional<engine::Vector2> m_contentRest;  // the card's place before the arrow moved it up
     engine::Tween m_bob;

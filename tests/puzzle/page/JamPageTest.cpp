@@ -1368,6 +1368,24 @@ TEST_F(JamPageBoosterTest, TheCardGoesWithoutEffectWhenTakenBackOrWhenTheLevelEn
     }
 }
 
+// A language changed while the card is up rewrites its name and text.
+TEST_F(JamPageBoosterTest, TheCardFollowsALanguageChange) {
+    WriteLevel(EasyWin());
+    Build(7);
+    Ref<MergePropsScreenMask> mask(MergePropsScreenMask::Show(kScissors, false));
+    ASSERT_TRUE(mask);
+    Seconds(0.5f);
+    LocManager& loc = LocManager::Instance();
+    const int before = loc.GetLanguage();
+    constexpr int kFrench = 4;
+    const std::string english = mask->m_DisTxt->text();
+    loc.SetLanguage(kFrench);
+    loc.LanguageConfigChange(before, kFrench);
+    EXPECT_EQ(mask->m_NameTxt->text(), LocManager::T(enLanguage::KEY_PROP_JIANDAO_NAME));
+    EXPECT_EQ(mask->m_DisTxt->text(), LocManager::t(enLanguage::KEY_PROP_JIANDAO_DESC));
+    EXPECT_NE(mask->m_DisTxt->text(), english);
+}
+
 // A pack of one shows no count on the purchase dialog.
 TEST_F(JamPageBoosterTest, APackOfOneShowsNoCount) {
     WriteLevel(EasyWin());
