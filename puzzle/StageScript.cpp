@@ -344,9 +344,17 @@ void BoosterTip(enLanguage text) {
 }
 }  // namespace
 
-void StageScript::On_ActiveProp(int propId, bool active, bool) {
-    // Disarming has nothing to undo: every booster takes effect the moment it is armed.
-    if (!active) return;
+void StageScript::On_ActiveProp(int propId, bool active, bool isFirst) {
+    if (!active) {
+        // Disarmed while its card is up: the card goes. The extra box and the second transporter hear
+        // "no" through their card's answer; the scissors' answer is replaced, so taking the card back
+        // never cuts.
+        const bool hadCard = HideBoosterMask && HideBoosterMask();
+        if (hadCard && propId == static_cast<int>(enGameProps::JIANDAO) && OnBoosterMaskComplete) {
+            OnBoosterMaskComplete([](bool) { EventBus::SettleProp.Invoke(false); });
+        }
+        return;
+    }
     ICollectBoosters* area = CollectBoosters();
     if (!area) {
         DebugLog::LogWarning("no collect area for booster " + std::to_string(propId), kModule);
@@ -354,39 +362,68 @@ void StageScript::On_ActiveProp(int propId, bool active, bool) {
         return;
     }
     switch (static_cast<enGameProps>(propId)) {
-        case enGameProps::CELL: ActivateCell(*area); break;
-        case enGameProps::DOUBLEBO: ActivateDoubleTransporter(*area); break;
-        case enGameProps::JIANDAO: ActivateScissors(*area); break;
+        case enGameProps::CELL: ActivateCell(*area, isFirst); break;
+        case enGameProps::DOUBLEBO: ActivateDoubleTransporter(*area, isFirst); break;
+        case enGameProps::JIANDAO: ActivateScissors(isFirst); break;
         default: break;
     }
 }
 
-void StageScript::ActivateCell(ICollectBoosters& area) {
+void StageScript::AskBoosterCard(int propId, bool isFirst, std::function<void(StageScript&, bool)> apply) {
+    if (!ShowBoosterMask) {
+        apply(*this, true);
+        return;
+    }
+    Ref<StageScript> self(*this);
+    ShowBoosterMask(propId, isFirst, [self, apply](bool confirmed) {
+        if (StageScript* stage = self.Get()) apply(*stage, confirmed);
+    });
+}
+
+void StageScript::ActivateCell(ICollectBoosters& area, bool isFirst) {
     if (!area.BoosterCanAddBox()) {
         BoosterTip(enLanguage::KEY_DRAW_REDLINE);
         EventBus::SettleProp.Invoke(false);
         return;
     }
-    // Refused once the level has ended: the player keeps the booster.
-    const bool took = area.BoosterAddBox();
-    if (took) AudioManager::PlaySfx("zengjia", kBoosterSoundVolume);
-    EventBus::SettleProp.Invoke(took);
+    AskBoosterCard(static_cast<int>(enGameProps::CELL), isFirst, [](StageScript& stage, bool confirmed) {
+        // Refused once the level has ended: the player keeps the booster.
+        ICollectBoosters* a = stage.CollectBoosters();
+        const bool took = confirmed && a && a->BoosterAddBox();
+        if (took) AudioManager::PlaySfx("zengjia", kBoosterSoundVolume);
+        EventBus::SettleProp.Invoke(took);
+    });
 }
 
-void StageScript::ActivateDoubleTransporter(ICollectBoosters& area) {
+void StageScript::ActivateDoubleTransporter(ICollectBoosters& area, bool isFirst) {
     if (!area.BoosterCanDoubleTransporter()) {
         BoosterTip(enLanguage::KEY_NEWSTONE_HIGHLIGHT);
         EventBus::SettleProp.Invoke(false);
         return;
     }
-    // Refused while a ring or a transporter moves: the booster stays in stock for a moment later.
-    const bool took = area.BoosterDoubleTransporter();
-    if (took) AudioManager::PlaySfx("zhaopian", kBoosterSoundVolume);
-    EventBus::SettleProp.Invoke(took);
+    AskBoosterCard(static_cast<int>(enGameProps::DOUBLEBO), isFirst, [](StageScript& stage, bool confirmed) {
+        // Refused while a ring or a transporter moves: the booster stays in stock for a moment later.
+        ICollectBoosters* a = stage.CollectBoosters();
+        const bool took = confirmed && a && a->BoosterDoubleTransporter();
+        if (took) AudioManager::PlaySfx("zhaopian", kBoosterSoundVolume);
+        EventBus::SettleProp.Invoke(took);
+    });
 }
 
-void StageScript::ActivateScissors(ICollectBoosters& area) {
-    const EnBottleType need = area.BoosterNeedType();
+void StageScript::ActivateScissors(bool isFirst) {
+    AskBoosterCard(static_cast<int>(enGameProps::JIANDAO), isFirst, [](StageScript& stage, bool confirmed) {
+        // A card taken back by anything but the player's disarm (the level ended under it) cuts nothing.
+        if (!confirmed) {
+            EventBus::SettleProp.Invoke(false);
+            return;
+        }
+        stage.CutWantedRing();
+    });
+}
+
+void StageScript::CutWantedRing() {
+    ICollectBoosters* area = CollectBoosters();
+    const EnBottleType need = area ? area->BoosterNeedType() : static_cast<EnBottleType>(-1);
     if (static_cast<int>(need) < 0) return;
     for (const Ref<LineControlScript>& r : mLineControlList) {
         LineControlScript* ring = r.Get();

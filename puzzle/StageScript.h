@@ -69,6 +69,13 @@ public:
     static inline std::function<void()> OnWipeOutFinished;
     // Shows a booster's refusal as a tip (the game page shows it; this folder has no tips of its own).
     static inline std::function<void(int textId)> ShowBoosterTip;
+    // The booster card shown before a booster takes effect (the game page's; this folder has no pages).
+    // Show: `done` hears true when the player confirms, false when the card is taken back. Hide takes
+    // the live card back and says whether there was one; OnComplete replaces the live card's answer.
+    // Without a card a booster takes effect at once.
+    static inline std::function<void(int propId, bool isFirst, std::function<void(bool)> done)> ShowBoosterMask;
+    static inline std::function<bool()> HideBoosterMask;
+    static inline std::function<void(std::function<void(bool)> done)> OnBoosterMaskComplete;
 
     // The stage of the running scene, or null.
     static StageScript* Instance();
@@ -115,9 +122,12 @@ private:
     LineControlScript* CreateLine(engine::Transform& parent, const CableData& cable, int cableIndex,
                                   const std::vector<PointControlScript*>& pinsByIndex);
     std::string ElementTemplate(int elementId) const;
-    void ActivateCell(ICollectBoosters& area);
-    void ActivateDoubleTransporter(ICollectBoosters& area);
-    void ActivateScissors(ICollectBoosters& area);
+    void ActivateCell(ICollectBoosters& area, bool isFirst);
+    void ActivateDoubleTransporter(ICollectBoosters& area, bool isFirst);
+    void ActivateScissors(bool isFirst);
+    void CutWantedRing();
+    // Shows the card for propId and runs `apply` with the answer (at once with true when no card).
+    void AskBoosterCard(int propId, bool isFirst, std::function<void(StageScript&, bool)> apply);
 
     engine::CoroutineHandle m_pendingElements;
     bool m_listening = false;

@@ -12,10 +12,13 @@
 #include "persistence/LocalSettings.h"
 #include "persistence/PrefStore.h"
 #include "puzzle/CameraHandler.h"
+#include "puzzle/ICollectSink.h"
 #include "puzzle/StageScript.h"
 #include "puzzle/page/BuyPropsDialog.h"
 #include "puzzle/page/DotWinDialog.h"
+#include "puzzle/page/MergePropsScreenMask.h"
 #include "puzzle/page/PropsManager.h"
+#include "shell/BuildSystemConfig.h"
 #include "services/AnalyticsManager.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
@@ -26,7 +29,9 @@
 #include "ui/UISound.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 
 using namespace engine;
 
@@ -51,6 +56,10 @@ constexpr float kBeatScale = 1.2f;
 constexpr float kBeatTime = 0.5f;
 constexpr float kTipY = 200.f;
 constexpr float kTipTime = 2.f;
+constexpr float kReviveDelay = 1.f;
+constexpr float kZoomStep = 2.f;
+
+void ShowTip(enLanguage text) { MessageTips::Show(LocManager::t(text), Color::White(), kTipY, kTipTime); }
 
 AnalyticsManager* Analytics() { return AnalyticsManager::Instance(); }
 
@@ -87,12 +96,24 @@ void JamPage::Awake() {
         LocManager::onLangChanged.Add(this, &JamPage::On_LangChanged);
         EventBus::SettleProp.Add(this, &JamPage::On_SettleProp);
         EventBus::GetProp.Add(this, &JamPage::On_GetProp);
+        EventBus::Revive.Add(this, &JamPage::On_Revive);
         m_listening = true;
     }
-    StageScript::ShowBoosterTip = [](int textId) {
-        MessageTips::Show(LocManager::t(textId), Color::White(), kTipY, kTipTime);
+    StageScript::ShowBoosterTip = [](int textId) { ShowTip(static_cast<enLanguage>(textId)); };
+    // The stage asks before a booster takes effect; the card is this folder's.
+    StageScript::ShowBoosterMask = [](int propId, bool isFirst, std::function<void(bool)> done) {
+        if (MergePropsScreenMask::Show(propId, isFirst)) MergePropsScreenMask::OnComplete(std::move(done));
+        else if (done) done(true);  // no card to ask with: the booster works as before
     };
+    StageScript::HideBoosterMask = [] {
+        if (!MergePropsScreenMask::IsShow()) return false;
+        MergePropsScreenMask::Hide();
+        return true;
+    };
+    StageScript::OnBoosterMaskComplete = [](std::function<void(bool)> done) { MergePropsScreenMask::OnComplete(std::move(done)); };
     if (Button* b = m_settingsButton.Get()) m_settingsListener = b->onClick.Add(this, &JamPage::On_ClickSettings);
+    WireDeveloperRow();
+    SetBuildPhase(BuildSystemConfig::BUILD_PHASE);
 }
 
 void JamPage::Start() {
@@ -107,9 +128,14 @@ void JamPage::OnDestroy() {
         LocManager::onLangChanged.Remove(this, &JamPage::On_LangChanged);
         EventBus::SettleProp.Remove(this, &JamPage::On_SettleProp);
         EventBus::GetProp.Remove(this, &JamPage::On_GetProp);
+        EventBus::Revive.Remove(this, &JamPage::On_Revive);
         m_listening = false;
     }
     StageScript::ShowBoosterTip = {};
+    StageScript::ShowBoosterMask = {};
+    StageScript::HideBoosterMask = {};
+    StageScript::OnBoosterMaskComplete = {};
+    UnwireDeveloperRow();
     if (Button* b = m_settingsButton.Get(); b && m_settingsListener) b->onClick.Remove(m_settingsListener);
     m_settingsListener = 0;
     UIPage::OnDestroy();
@@ -133,6 +159,10 @@ void JamPage::Init() {
         m_level = profile.level;
     }
 
+    DropBoosterCard();
+    if (m_revive.IsValid()) StopCoroutine(m_revive);
+    m_revive = {};
+    m_introducedProp = 0;
     SetState(GameState::NONE);
     if (StageScript* s = Stage()) s->mLevel = m_level;
     RefreshCaption();
@@ -168,7 +198,8 @@ Coroutine JamPage::NewGameSequence() {
     } else {
         HideBossBanner();
     }
-    // New elements and boosters introduce themselves here once they exist.
+    // New board elements will introduce themselves here, before the boosters, once they exist.
+    IntroduceBooster();
     if (AnalyticsManager* a = Analytics()) a->OnLevelBegin(m_level, LocalSettings::TicketId());
 }
 
@@ -234,6 +265,7 @@ void JamPage::On_UpdateGameState(int state, int param, int) {
 
 void JamPage::Win() {
     if (State() == GameState::WIN) return;
+    DropBoosterCard();
     if (GameObject* gold = mGoldObj.Get()) gold->SetActive(false);
     if (GameObject* fx = mParticleWinObj.Get()) fx->SetActive(true);
     SetState(GameState::WIN);
@@ -261,6 +293,7 @@ void JamPage::Win() {
 
 void JamPage::Lose(int failReason) {
     if (State() == GameState::LOSE) return;
+    DropBoosterCard();
     SetState(GameState::LOSE);
     if (StageScript* s = Stage()) s->GameLose();
     DebugLog::Log("level " + std::to_string(m_level) + " lost, again", kModule);
@@ -351,6 +384,10 @@ MergePropItem* JamPage::PropItem(int propId) const {
 
 void JamPage::On_ClickProp(int propId, bool isFree) {
     AudioManager::Click();
+    ArmProp(propId, isFree);
+}
+
+void JamPage::ArmProp(int propId, bool isFree) {
     if (State() != GameState::PLAYING || CameraHandler::InputStop) return;
     if (propId == m_currentPropId) {
         EventBus::ActivateProp.Invoke(propId, false, false);
@@ -487,3 +524,196 @@ void JamPage::FitPropBar() {
 }
 
 void JamPage::CancelPage() { DebugLog::Log("back key on the level: nothing to go back to", "JamPage"); }
+
+// ---------------------------------------------------------------------------------------------------
+// Introductions
+
+void JamPage::IntroduceBooster() {
+    for (int id : PropIds) {
+        MergePropItem* item = PropItem(id);
+        auto row = NumericManager::Instance().GetGamePropsItem(id);
+        if (!item || !row || row->mStartLevel != m_level) continue;
+        if (row->mLocText == 0) return;
+        m_introducedProp = id;
+        // The guide page goes here once it exists: a mask that lets only this button be pressed, an
+        // arrow at it and "<b>name</b> - description", the button's tap arming the booster for free.
+        // Until then the booster is armed for free at once, as that tap would, and the card the stage
+        // shows before the effect carries the arrow to the button, which glows above the dark.
+        ArmProp(id, true);
+        MergePropsScreenMask* mask = MergePropsScreenMask::Instance();
+        if (m_currentPropId == id && mask && MergePropsScreenMask::IsShow()) mask->ShowGuideArrow(item->transform());
+        return;
+    }
+}
+
+void JamPage::DropBoosterCard() {
+    if (MergePropsScreenMask::IsShow()) {
+        MergePropsScreenMask::Hide();
+        // Nobody waits for this answer: the level it belonged to is over.
+        MergePropsScreenMask::OnComplete({});
+    }
+    // An armed button glows above every dialog; the level's end must not leave it there (the
+    // scissors stay armed with nothing to cut, card or no card).
+    if (m_currentPropId != 0) ActivateProp(m_currentPropId, false);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Revive
+
+void JamPage::On_Revive(int failReason, int) {
+    if (m_revive.IsValid()) StopCoroutine(m_revive);
+    m_revive = StartCoroutine(ReviveLater(failReason));
+}
+
+Coroutine JamPage::ReviveLater(int failReason) {
+    co_await Wait::Seconds(kReviveDelay);
+    // Full boxes cannot be played on: that board starts again from its file.
+    if (failReason == static_cast<int>(GameFailReason::OutOfSpace)) {
+        if (StageScript* s = Stage()) s->Revive();
+    }
+    SetState(GameState::PLAYING);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Developer and camera controls
+
+namespace {
+
+Button* FindButton(GameObject& root, const std::string& name) {
+    if (root.name() == name) return root.GetComponent<Button>();
+    Transform& t = root.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        if (Button* b = FindButton(t.GetChild(i)->gameObject(), name)) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void JamPage::WireDeveloperRow() {
+    UnwireDeveloperRow();
+    if (Button* b = m_editorToggle.Get()) m_devListeners.emplace_back(Ref<Button>(*b), b->onClick.Add(this, &JamPage::OnShowEditorButton));
+    GameObject* row = mEditorButtonRoot.Get();
+    if (!row) return;
+    using Handler = void (JamPage::*)();
+    const std::pair<const char*, Handler> controls[] = {
+        {"Last10", &JamPage::Last10},
+        {"Last", &JamPage::Last},
+        {"Next", &JamPage::Next},
+        {"Next10", &JamPage::Next10},
+        {"Refresh", &JamPage::Refresh},
+        {"Editor", &JamPage::On_SwitchEditor},
+        {"Win", &JamPage::On_DebugWin},
+        {"Lose", &JamPage::On_DebugLose},
+        {"AddBox", &JamPage::On_AddNewBoxClick},
+        {"Double", &JamPage::On_DoubleTransporter},
+        {"ZoomIn", &JamPage::OnBigCameraClick},
+        {"ZoomOut", &JamPage::OnSmallCameraClick},
+        {"ZoomReset", &JamPage::OnNormalCameraClick},
+    };
+    for (const auto& [name, handler] : controls) {
+        Button* b = FindButton(*row, name);
+        if (!b) {
+            DebugLog::LogWarning(std::string("developer row has no button ") + name, kModule);
+            continue;
+        }
+        m_devListeners.emplace_back(Ref<Button>(*b), b->onClick.Add(this, handler));
+    }
+}
+
+void JamPage::UnwireDeveloperRow() {
+    for (auto& [button, id] : m_devListeners) {
+        if (Button* b = button.Get()) b->onClick.Remove(id);
+    }
+    m_devListeners.clear();
+}
+
+void JamPage::SetBuildPhase(std::string_view phase) {
+    m_testTools = BuildSystemConfig::IsTestToolsOn(phase);
+    if (Button* b = m_editorToggle.Get()) b->gameObject().SetActive(m_testTools);
+    // The row starts folded away: the play screen stays the player's until the toggle opens it.
+    if (GameObject* row = mEditorButtonRoot.Get()) {
+        if (!m_testTools) row->SetActive(false);
+    }
+    // The editor switch only once the level tools have given the stage their loader.
+    if (engine::Text* t = mEditorText.Get()) {
+        StageScript* stage = Stage();
+        t->transform().parent()->gameObject().SetActive(stage && stage->m_loadForEditing);
+    }
+}
+
+void JamPage::OnShowEditorButton() {
+    if (!m_testTools) return;
+    AudioManager::Click();
+    if (GameObject* row = mEditorButtonRoot.Get()) row->SetActive(!row->activeSelf());
+}
+
+void JamPage::GoToLevel(int level) {
+    DataManager& data = DataManager::Instance();
+    PlayerProfile& profile = data.GetProfile();
+    profile.level = level;
+    data.SaveProfile(profile);
+    Init();
+}
+
+void JamPage::Last() { GoToLevel(std::max(1, m_level - 1)); }
+void JamPage::Last10() { GoToLevel(m_level <= 10 ? 1 : m_level - 10); }
+void JamPage::Next() { GoToLevel(m_level + 1); }
+void JamPage::Next10() { GoToLevel(m_level + 10); }
+
+void JamPage::Refresh() {
+    DropBoosterCard();
+    if (StageScript* s = Stage()) s->mLevel = m_level;
+    RefreshCaption();
+    if (m_newGame.IsValid()) StopCoroutine(m_newGame);
+    if (m_banner.IsValid()) StopCoroutine(m_banner);
+    m_banner = {};
+    HideBossBanner();
+    m_newGame = StartCoroutine(NewGameSequence());
+}
+
+void JamPage::On_SwitchEditor() {
+    StageScript* stage = Stage();
+    if (!stage) return;
+    stage->mIsInNewEditing = !stage->mIsInNewEditing;
+    Refresh();
+    if (engine::Text* t = mEditorText.Get()) t->SetText(stage->mIsInNewEditing ? "Editor:On" : "Editor:Off");
+}
+
+void JamPage::On_AddNewBoxClick() {
+    StageScript* stage = Stage();
+    ICollectBoosters* area = stage ? stage->CollectBoosters() : nullptr;
+    if (area && area->BoosterAddBox()) AudioManager::PlaySfx("zengjia", kEndSoundVolume);
+}
+
+void JamPage::On_DoubleTransporter() {
+    StageScript* stage = Stage();
+    ICollectBoosters* area = stage ? stage->CollectBoosters() : nullptr;
+    if (area && area->BoosterDoubleTransporter()) AudioManager::PlaySfx("zhaopian", kEndSoundVolume);
+}
+
+// The level's end as the collect area reports it, for trying the dialogs without playing.
+void JamPage::On_DebugWin() { EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0); }
+void JamPage::On_DebugLose() { EventBus::GameState.Invoke(static_cast<int>(GameState::LOSE), 0, 0); }
+
+CameraHandler* JamPage::BoardCamera() const {
+    if (CameraHandler* h = mCameraHandler.Get()) return h;
+    StageScript* stage = Stage();
+    return stage ? stage->RingCameraHandler() : nullptr;
+}
+
+void JamPage::OnNormalCameraClick() {
+    CameraHandler* cam = BoardCamera();
+    StageScript* stage = Stage();
+    if (cam && stage) cam->ReSetCamera(stage->GetDefalutCameraSize());
+}
+
+void JamPage::OnBigCameraClick() {
+    CameraHandler* cam = BoardCamera();
+    if (cam && !cam->ChangeSize(-kZoomStep)) ShowTip(enLanguage::KEY_4253);
+}
+
+void JamPage::OnSmallCameraClick() {
+    CameraHandler* cam = BoardCamera();
+    if (cam && !cam->ChangeSize(kZoomStep)) ShowTip(enLanguage::KEY_4252);
+}

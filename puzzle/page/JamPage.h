@@ -18,7 +18,11 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+class CameraHandler;
 class StageScript;
 
 class JamPage : public UIPage {
@@ -43,6 +47,12 @@ public:
     engine::Ref<engine::GameObject> m_propParent;   // the booster bar
     std::string m_propPrefab = "Parts/PropItem";     // one booster button (MergePropItem)
     engine::Ref<engine::Button> m_settingsButton;
+    // The developer and camera row (level stepping, a quick win or loss, the boosters' effects, zoom)
+    // and the small button that shows it; both only in the pre-release phases.
+    engine::Ref<engine::GameObject> mEditorButtonRoot;
+    engine::Ref<engine::Button> m_editorToggle;
+    engine::Ref<engine::Text> mEditorText;         // caption of the editor switch
+    engine::Ref<CameraHandler> mCameraHandler;     // the board camera's; the stage's when not set
 
     // ---- state ----
     int m_level = 0;
@@ -67,6 +77,12 @@ public:
     void Init();
     void RefreshCaption();
 
+    // The build phase whose tools the page offers ("alpha" and "beta" have the developer row).
+    void SetBuildPhase(std::string_view phase);
+    bool HasTestTools() const { return m_testTools; }
+    // The booster being introduced on its unlock level, 0 when none.
+    int IntroducedProp() const { return m_introducedProp; }
+
     // Event handlers.
     void On_NewGame(int area, int level);
     void On_UpdateGameState(int state, int param, int steps);
@@ -82,6 +98,26 @@ public:
     // True while icons of a purchase are on their way to a button.
     bool IsFlyingProps() const { return m_flying > 0; }
     void On_CollectPin(engine::Component*) {}
+    // A revived level: a second later it plays on; out of space, it starts again from its file.
+    void On_Revive(int failReason, int reviveType);
+    bool IsReviving() const { return m_revive.IsRunning(); }
+
+    // Developer and camera controls.
+    void OnShowEditorButton();
+    void Last();
+    void Last10();
+    void Next();
+    void Next10();
+    void Refresh();
+    void On_SwitchEditor();
+    void On_AddNewBoxClick();
+    void On_DoubleTransporter();
+    void On_DebugWin();
+    void On_DebugLose();
+    void OnNormalCameraClick();
+    void OnBigCameraClick();
+    void OnSmallCameraClick();
+    CameraHandler* BoardCamera() const;
 
     void Awake() override;
     void Start() override;
@@ -102,9 +138,23 @@ private:
     void BuildPropBar();
     void FitPropBar();
     void FlyProps(int propId, int n, int count);
+    void IntroduceBooster();
+    // A booster tap without its click: arms, disarms or offers a purchase.
+    void ArmProp(int propId, bool isFree);
+    // Takes a booster card off the screen without an answer and disarms the bar (a level ending or
+    // starting under it).
+    void DropBoosterCard();
+    engine::Coroutine ReviveLater(int failReason);
+    void GoToLevel(int level);
+    void WireDeveloperRow();
+    void UnwireDeveloperRow();
 
     engine::CoroutineHandle m_newGame;
     engine::CoroutineHandle m_banner;
+    engine::CoroutineHandle m_revive;
+    bool m_testTools = false;
+    int m_introducedProp = 0;
+    std::vector<std::pair<engine::Ref<engine::Button>, int>> m_devListeners;
     engine::Ref<DotWinDialog> m_winDialog;
     engine::Ref<MessageBox> m_loseBox;
     engine::Vector3 m_bannerRest{};

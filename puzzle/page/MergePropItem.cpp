@@ -18,6 +18,13 @@ void MergePropItem::Awake() {
     if (!m_button) {
         if (Button* own = gameObject().GetComponentInChildren<Button>(true)) m_button = Ref<Button>(*own);
     }
+    // The glow of an armed button rises above the booster card, and the button stays pressable there;
+    // that takes a drawing layer of its own, which a template may leave out.
+    if (!m_canvas) {
+        Canvas* own = gameObject().GetComponent<Canvas>();
+        if (!own) own = &gameObject().AddComponent<Canvas>();
+        m_canvas = Ref<Canvas>(*own);
+    }
     if (Button* b = m_button.Get(); b && !m_clickListener) m_clickListener = b->onClick.Add(this, &MergePropItem::On_ClickMe);
 }
 

@@ -4,9 +4,11 @@
 #include "config/NumericManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "shell/DebugLog.h"
 #include "shell/UIConst.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace engine;
@@ -35,7 +37,8 @@ MergePropsScreenMask* MergePropsScreenMask::Show(int propsType, bool) {
     mask->_isClick = false;
     mask->Fill(propsType);
     if (GameObject* g = mask->m_CheckBtn ? &mask->m_CheckBtn->gameObject() : nullptr) g->SetActive(true);
-    for (GameObject* g : {mask->m_PowerGrid.Get(), mask->m_GuideArrow.Get(), mask->m_GuideFinger.Get()}) {
+    mask->HideGuideArrow();
+    for (GameObject* g : {mask->m_PowerGrid.Get(), mask->m_GuideFinger.Get()}) {
         if (g) g->SetActive(false);
     }
     if (Image* img = mask->m_MaskImg.Get()) {
@@ -67,11 +70,17 @@ bool MergePropsScreenMask::IsShow() {
 }
 
 void MergePropsScreenMask::Awake() {
+    // A language changed under the card rewrites its name and text.
+    if (!m_langListening) {
+        LocManager::onLangChanged.Add(this, &MergePropsScreenMask::On_LangChanged);
+        m_langListening = true;
+    }
     if (Button* b = m_CheckBtn.Get(); b && !m_checkListener) m_checkListener = b->onClick.Add(this, &MergePropsScreenMask::On_ClickCheck);
 }
 
 void MergePropsScreenMask::OnDisable() {
     StopFade();
+    HideGuideArrow();
     if (m_finger.IsValid()) StopCoroutine(m_finger);
     m_finger = {};
     UIPage::OnDisable();
@@ -80,11 +89,14 @@ void MergePropsScreenMask::OnDisable() {
 void MergePropsScreenMask::OnDestroy() {
     if (Button* b = m_CheckBtn.Get(); b && m_checkListener) b->onClick.Remove(m_checkListener);
     m_checkListener = 0;
+    if (m_langListening) LocManager::onLangChanged.Remove(this, &MergePropsScreenMask::On_LangChanged);
+    m_langListening = false;
     if (s_instance.Get() == this) s_instance.Reset();
     UIPage::OnDestroy();
 }
 
 void MergePropsScreenMask::Fill(int propsType) {
+    m_propsType = propsType;
     auto row = NumericManager::Instance().GetGamePropsItem(propsType);
     if (!row) {
         DebugLog::LogWarning("no booster row " + std::to_string(propsType), kModule);
@@ -130,8 +142,17 @@ void MergePropsScreenMask::On_ClickCheck() {
 
 void MergePropsScreenMask::HandlePowerBallClick(int) { On_ClickCheck(); }
 
+void MergePropsScreenMask::CancelPage() {
+    // Closing the page outright would leave its caller waiting for an answer (a booster armed for
+    // good); already answered, the card is on its way out anyway.
+    if (_isClick || IsClosing()) return;
+    _isClick = true;
+    HideWith(false);
+}
+
 void MergePropsScreenMask::HideWith(bool confirmed) {
     StopFade();
+    HideGuideArrow();
     if (GameObject* c = m_Content.Get()) c->SetActive(false);
     Ref<MergePropsScreenMask> self(*this);
     const int showing = m_showing;
@@ -172,4 +193,73 @@ Coroutine MergePropsScreenMask::FingerLoop() {
             co_await Wait::Realtime(FingerFrameTime);
         }
     }
+}
+
+void MergePropsScreenMask::ShowGuideArrow(Transform& target) {
+    GameObject* arrow = m_GuideArrow.Get();
+    if (!arrow) return;
+    m_arrowTarget = Ref<Transform>(target);
+    arrow->SetActive(true);
+    PlaceGuideArrow();
+    // The picture bobs inside the arrow's frame, so the frame can follow the target every frame.
+    Transform& art = arrow->transform().childCount() > 0 ? *arrow->transform().GetChild(0) : arrow->transform();
+    if (m_bob.IsActive()) m_bob.Kill();
+    art.SetLocalPosition(Vector3(0.f, 0.f, 0.f));
+    m_bob = art.DOLocalMoveY(-BobHeight, BobTime).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
+}
+
+bool MergePropsScreenMask::IsArrowShowing() const {
+    const GameObject* arrow = m_GuideArrow.Get();
+    return arrow && arrow->activeSelf();
+}
+
+void MergePropsScreenMask::HideGuideArrow() {
+    if (m_bob.IsActive()) m_bob.Kill();
+    m_bob = {};
+    m_arrowTarget.Reset();
+    if (GameObject* arrow = m_GuideArrow.Get()) arrow->SetActive(false);
+    if (m_contentRest) {
+        if (auto* card = m_Content ? dynamic_cast<RectTransform*>(&m_Content->transform()) : nullptr) {
+            card->SetAnchoredPosition(*m_contentRest);
+        }
+        m_contentRest.reset();
+    }
+}
+
+void MergePropsScreenMask::LateUpdate() { PlaceGuideArrow(); }
+
+void MergePropsScreenMask::PlaceGuideArrow() {
+    GameObject* arrow = m_GuideArrow.Get();
+    Transform* target = m_arrowTarget.Get();
+    if (!arrow || !target || !arrow->activeSelf()) return;
+    // Just above the target's top edge, whatever its size; the target may move (the bar follows the
+    // collect panel), so this runs every frame.
+    auto* targetRect = dynamic_cast<RectTransform*>(target);
+    auto* arrowRect = dynamic_cast<RectTransform*>(&arrow->transform());
+    if (!targetRect || !arrowRect) {
+        arrow->transform().SetPosition(target->position());
+        return;
+    }
+    const float scale = arrowRect->lossyScale().y > 0.f ? arrowRect->lossyScale().y : 1.f;
+    const Vector3 top = targetRect->TransformPoint(Vector3(targetRect->rect().center().x, targetRect->rect().y + targetRect->rect().height, 0.f));
+    const float lift = (ArrowGap + arrowRect->rect().height * 0.5f) * scale;
+    arrow->transform().SetPosition(top + Vector3(0.f, lift, 0.f));
+
+    // The card moves up out of the arrow's way (a target low on the screen would put the arrow on it),
+    // as far as the top of the page allows.
+    auto* card = m_Content ? dynamic_cast<RectTransform*>(&m_Content->transform()) : nullptr;
+    auto* page = dynamic_cast<RectTransform*>(&transform());
+    if (!card || !page) return;
+    if (!m_contentRest) m_contentRest = card->anchoredPosition();
+    const Transform* cardParent = card->parent();
+    const float cardScale = cardParent && cardParent->lossyScale().y > 0.f ? cardParent->lossyScale().y : 1.f;
+    const Rect r = card->rect();
+    const float arrowTop = top.y + lift + arrowRect->rect().height * 0.5f * scale;
+    card->SetAnchoredPosition(*m_contentRest);
+    const float cardBottom = card->TransformPoint(Vector3(0.f, r.y, 0.f)).y;
+    float up = std::max(0.f, arrowTop + CardClearance * cardScale - cardBottom);
+    const float pageTop = page->TransformPoint(Vector3(0.f, page->rect().y + page->rect().height, 0.f)).y;
+    const float cardTop = card->TransformPoint(Vector3(0.f, r.y + r.height, 0.f)).y;
+    up = std::min(up, std::max(0.f, pageTop - CardClearance * cardScale - cardTop));
+    card->SetAnchoredPosition(*m_contentRest + Vector2(0.f, up / cardScale));
 }

@@ -13,6 +13,7 @@
 #include "ui/UIPage.h"
 
 #include <array>
+#include <optional>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,13 @@ public:
     static constexpr float FadeTime = 0.3f;
     static constexpr float IconScale = 2.f;
     static constexpr float FingerFrameTime = 0.2f;
+    // The guide arrow stands this far above what it points at (canvas units) and bobs by BobHeight
+    // towards it and back every BobTime seconds.
+    static constexpr float ArrowGap = 40.f;
+    static constexpr float BobHeight = 30.f;
+    static constexpr float BobTime = 0.45f;
+    // The card keeps this much room above the arrow, and this much below the screen's top edge.
+    static constexpr float CardClearance = 30.f;
     // Where a mask page of the main canvas sits when it was made before this one knew of it.
     static constexpr const char* ScenePath = "UIPages/Canvas/MergePropsMaskDialog";
 
@@ -49,19 +57,29 @@ public:
     static MergePropsScreenMask* Instance() { return s_instance.Get(); }
 
     void FingerClick(const engine::Vector3& position);
+    // Points the guide arrow down at `target` (a control outside the card, such as the booster's
+    // button on the bar) and keeps it there, bobbing, until the card goes.
+    void ShowGuideArrow(engine::Transform& target);
+    bool IsArrowShowing() const;
     void HandlePowerBallClick(int index);
     void On_ClickCheck();
 
     void Awake() override;
+    // The back key takes the card back, as Hide does: whoever showed it hears false.
+    void CancelPage() override;
     void OnDisable() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     const char* TypeName() const override { return "MergePropsScreenMask"; }
 
 private:
     void Fill(int propsType);
+    void On_LangChanged() { Fill(m_propsType); }
     void FadeMask(engine::Color to, std::function<void()> done);
     void HideWith(bool confirmed);
     void StopFade();
+    void HideGuideArrow();
+    void PlaceGuideArrow();
     engine::Coroutine FingerLoop();
 
     static inline engine::Ref<MergePropsScreenMask> s_instance;
@@ -71,4 +89,9 @@ private:
     engine::Tween m_fade;
     engine::CoroutineHandle m_finger;
     int m_checkListener = 0;
+    int m_propsType = 0;
+    bool m_langListening = false;
+    engine::Ref<engine::Transform> m_arrowTarget;
+    std::optional<engine::Vector2> m_contentRest;  // the card's place before the arrow moved it up
+    engine::Tween m_bob;
 };

@@ -7,11 +7,14 @@
 #include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/JamPage.h"
 #include "puzzle/page/LoseDialog.h"
+#include "puzzle/page/LevelPropsEntry.h"
 #include "puzzle/page/MergePropItem.h"
 #include "puzzle/page/MergePropsScreenMask.h"
 #include "puzzle/page/NewGameDialog.h"
 #include "puzzle/page/ProfileAssetCount.h"
 #include "puzzle/page/WinDialog.h"
+#include "puzzle/page/WinCelebration.h"
+#include "puzzle/CameraHandler.h"
 #include "ui/RegisterGameUi.h"
 
 using namespace engine::registration;
@@ -27,7 +30,28 @@ void RegisterPuzzlePageComponents() {
                        Field("m_bossLevelObj", &JamPage::m_bossLevelObj),
                        Field("m_propParent", &JamPage::m_propParent),
                        Field("m_propPrefab", &JamPage::m_propPrefab),
-                       Field("m_settingsButton", &JamPage::m_settingsButton));
+                       Field("m_settingsButton", &JamPage::m_settingsButton),
+                       Field("mEditorButtonRoot", &JamPage::mEditorButtonRoot),
+                       Field("m_editorToggle", &JamPage::m_editorToggle),
+                       Field("mEditorText", &JamPage::mEditorText),
+                       Field("mCameraHandler", &JamPage::mCameraHandler));
+    REGISTER_COMPONENT(LevelPropsEntry,
+                       Field("m_icon", &LevelPropsEntry::m_icon),
+                       Field("m_text", &LevelPropsEntry::m_text),
+                       Field("m_timeCountDown", &LevelPropsEntry::m_timeCountDown),
+                       Field("m_itemId", &LevelPropsEntry::m_itemId),
+                       Field("m_enableDeltaFly", &LevelPropsEntry::m_enableDeltaFly),
+                       Field("m_deltaName", &LevelPropsEntry::m_deltaName),
+                       Field("m_chestId", &LevelPropsEntry::m_chestId));
+    REGISTER_COMPONENT(WinCelebration,
+                       Field("m_cannonCount", &WinCelebration::m_cannonCount),
+                       Field("m_showerCount", &WinCelebration::m_showerCount),
+                       Field("m_showerTime", &WinCelebration::m_showerTime),
+                       Field("m_gravity", &WinCelebration::m_gravity),
+                       Field("m_speedMin", &WinCelebration::m_speedMin),
+                       Field("m_speedMax", &WinCelebration::m_speedMax),
+                       Field("m_lifetime", &WinCelebration::m_lifetime),
+                       Field("m_colors", &WinCelebration::m_colors));
     REGISTER_COMPONENT(MergePropItem,
                        Field("m_lockObj", &MergePropItem::m_lockObj),
                        Field("m_icon", &MergePropItem::m_icon),

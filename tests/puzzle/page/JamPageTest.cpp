@@ -31,6 +31,8 @@
 #include "puzzle/page/MergePropItem.h"
 #include "puzzle/page/MergePropsScreenMask.h"
 #include "puzzle/page/ProfileAssetCount.h"
+#include "puzzle/page/WinCelebration.h"
+#include "engine/ui/Canvas.h"
 #include "puzzle/page/PropsManager.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 #include "shell/DebugLog.h"
@@ -441,7 +443,7 @@ TEST_F(JamPageTest, ALossShowsItsReasonAndRestartsTheSameLevel) {
         newGames.clear();
         WriteLevel(c.level);
         Profile() = PlayerProfile{};
-        Profile().level = 3;
+        Profile().level = 4;  // 3 would introduce the extra box first
         Profile().coins = 100;
         Build();
         const int rings = Rings();
@@ -454,16 +456,16 @@ TEST_F(JamPageTest, ALossShowsItsReasonAndRestartsTheSameLevel) {
         EXPECT_EQ(page->State(), GameState::LOSE);
         ASSERT_TRUE(box->m_text);
         EXPECT_EQ(box->m_text->text(), LocManager::t(c.text));
-        EXPECT_EQ(Profile().level, 3);
+        EXPECT_EQ(Profile().level, 4);
         EXPECT_EQ(Profile().coins, 100);
 
         Frames(30);
         ASSERT_FALSE(box->Buttons.empty());
         TapUi(*box->Buttons[0]->gameObject().parent());
-        ASSERT_EQ(newGames, (std::vector<std::pair<int, int>>{{0, 3}}));
+        ASSERT_EQ(newGames, (std::vector<std::pair<int, int>>{{0, 4}}));
         Seconds(1.f);
         EXPECT_FALSE(box && box->gameObject().activeInHierarchy());
-        EXPECT_EQ(page->m_level, 3);
+        EXPECT_EQ(page->m_level, 4);
         EXPECT_EQ(page->State(), GameState::PLAYING);
         EXPECT_EQ(Rings(), rings) << "the board is built again from the start";
         EXPECT_EQ(mainSceneLoads, 0) << "the restart is the page's, not a scene reload";
@@ -580,6 +582,252 @@ TEST_F(JamPageTest, TheBackKeyClosesTheBoxOverTheLevelAndThenLeavesTheLevelAlone
     EXPECT_EQ(page->State(), GameState::PLAYING);
 }
 
+// A revive waits a second, then plays on: out of space, the board starts again from its file; for
+// other reasons the board stays as it was.
+TEST_F(JamPageTest, ARevivePlaysOnASecondLaterAndRebuildsTheBoardOnlyWhenOutOfSpace) {
+    struct Case {
+        const char* what;
+        GameFailReason reason;
+        int ringsAfter;
+    };
+    const Case cases[] = {
+        {"out of space", GameFailReason::OutOfSpace, 6},
+        {"dead", GameFailReason::Dead, 5},
+        {"out of moves", GameFailReason::OutOfMoves, 5},
+    };
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        CameraHandler::ResetStatics();
+        Build(4);
+        PullRing(0);
+        ASSERT_EQ(Rings(), 5);
+        Ref<LineControlScript> kept(scene.stage->GetLineControlList().back());
+        page->SetState(GameState::LOSE);
+        EventBus::Revive.Invoke(static_cast<int>(c.reason), static_cast<int>(GameReviveType::WatchAd));
+        Seconds(0.9f);
+        EXPECT_EQ(page->State(), GameState::LOSE) << "played on before the second was over";
+        EXPECT_TRUE(page->IsReviving());
+        Seconds(0.2f);
+        EXPECT_EQ(page->State(), GameState::PLAYING);
+        EXPECT_FALSE(page->IsReviving());
+        EXPECT_EQ(Rings(), c.ringsAfter);
+        EXPECT_EQ(static_cast<bool>(kept), c.ringsAfter == 5) << "the board was rebuilt, or kept, wrongly";
+    }
+}
+
+// The developer row is there only in the pre-release phases: its small toggle shows it and hides it
+// again. In a release it cannot be opened at all.
+TEST_F(JamPageTest, TheDeveloperRowIsOfferedOnlyBeforeRelease) {
+    struct Case {
+        const char* phase;
+        bool tools;
+    };
+    const Case cases[] = {{"alpha", true}, {"beta", true}, {"release", false}, {"", false}};
+    WriteLevel(EasyWin());
+    Build(4);
+    ASSERT_TRUE(page->mEditorButtonRoot && page->m_editorToggle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        page->mEditorButtonRoot->SetActive(false);
+        page->SetBuildPhase(c.phase);
+        EXPECT_EQ(page->HasTestTools(), c.tools);
+        EXPECT_EQ(page->m_editorToggle->gameObject().activeInHierarchy(), c.tools);
+        EXPECT_FALSE(page->mEditorButtonRoot->activeSelf()) << "the row starts folded away";
+        if (c.tools) {
+            TapUi(page->m_editorToggle->gameObject());
+            EXPECT_TRUE(page->mEditorButtonRoot->activeInHierarchy());
+            TapUi(page->m_editorToggle->gameObject());
+            EXPECT_FALSE(page->mEditorButtonRoot->activeInHierarchy());
+        } else {
+            page->OnShowEditorButton();
+            EXPECT_FALSE(page->mEditorButtonRoot->activeSelf());
+        }
+    }
+}
+
+class JamPageDeveloperTest : public JamPageTest {
+protected:
+    // The level with the row open, in a pre-release phase.
+    void Open(int level) {
+        Build(level);
+        OpenRow();
+    }
+    void OpenRow() {
+        page->SetBuildPhase("beta");
+        page->OnShowEditorButton();
+        ASSERT_TRUE(page->mEditorButtonRoot->activeInHierarchy());
+        Frames(2);  // the rows lay their buttons out
+    }
+    void Press(const std::string& name) {
+        GameObject* found = nullptr;
+        std::vector<Transform*> open{&page->mEditorButtonRoot->transform()};
+        while (!open.empty() && !found) {
+            Transform* t = open.back();
+            open.pop_back();
+            if (t->gameObject().name() == name) found = &t->gameObject();
+            for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+        }
+        ASSERT_NE(found, nullptr) << "no button " << name;
+        ASSERT_TRUE(found->activeInHierarchy()) << name << " is hidden";
+        TapUi(*found);
+    }
+    std::string Tip() {
+        MessageTips* tip = MessageTips::m_currentTips.Get();
+        if (!tip || !tip->gameObject().activeInHierarchy() || !tip->m_text) return {};
+        return tip->m_text->text();
+    }
+};
+
+// Level stepping goes one or ten levels either way, never below 1, stores the level and starts it;
+// Replay starts the same level again on a fresh board.
+TEST_F(JamPageDeveloperTest, TheLevelButtonsStepAndStoreTheLevel) {
+    struct Case {
+        const char* button;
+        int from, to;
+    };
+    const Case cases[] = {
+        {"Last", 5, 4},   {"Last", 1, 1},     {"Last10", 15, 5}, {"Last10", 10, 1},
+        {"Next", 5, 6},   {"Next10", 5, 15}, {"Refresh", 5, 5},
+    };
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.from));
+        engine.Clear();
+        UIPage::ResetPageStack();
+        CameraHandler::ResetStatics();
+        Build(c.from);
+        PullRing(0);  // before the row opens over the top of the board
+        ASSERT_EQ(Rings(), 5);
+        OpenRow();
+        Press(c.button);
+        Seconds(0.5f);
+        EXPECT_EQ(page->m_level, c.to);
+        EXPECT_EQ(scene.stage->mLevel, c.to);
+        EXPECT_EQ(Profile().level, c.to);
+        EXPECT_EQ(page->mLevel->text(), LocManager::t(enLanguage::KEY_LEVEL) + std::to_string(c.to));
+        EXPECT_EQ(Rings(), 6) << "the level did not start afresh";
+        EXPECT_EQ(page->State(), GameState::PLAYING);
+    }
+}
+
+// Win and Lose end the level as the collect area would; +Box and 2x open the extra box and the second
+// transporter without spending a booster.
+TEST_F(JamPageDeveloperTest, TheShortcutButtonsEndTheLevelOrOpenTheBoostersEffects) {
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    Open(4);
+    Press("AddBox");
+    EXPECT_FALSE(scene.area->IsCanAddNewBox());
+    Settle();
+    Frames(60);
+    Press("Double");
+    EXPECT_TRUE(JamCollectArea::IsDoubleTransporter());
+
+    Press("Lose");
+    ASSERT_TRUE(RunUntil([&] { return page->OpenLoseBox() != nullptr; }, 60));
+    EXPECT_EQ(page->State(), GameState::LOSE);
+
+    engine.Clear();
+    UIPage::ResetPageStack();
+    CameraHandler::ResetStatics();
+    Profile() = PlayerProfile{};
+    Open(4);
+    Press("Win");
+    ASSERT_TRUE(RunUntil([&] { return page->OpenWinDialog() != nullptr; }, 60));
+    EXPECT_EQ(Profile().level, 5);
+}
+
+// The camera buttons zoom by 2 within the level's limits (its size and 2 below), say so in a tip at a
+// limit, and reset to the level's size.
+TEST_F(JamPageDeveloperTest, TheCameraButtonsZoomStepwiseWithinTheLevelsLimits) {
+    WriteLevel(EasyWin());  // camera size 8: zoom between 6 and 8
+    Open(4);
+    Camera* cam = scene.boardCamera;
+    const float fit = CameraHandler::ScreenFit();
+    Seconds(0.6f);
+    ASSERT_NEAR(cam->orthographicSize(), 8.f * fit, 0.01f);
+    struct Step {
+        const char* button;
+        float size;
+        std::string tip;
+    };
+    const Step steps[] = {
+        {"ZoomOut", 8.f, LocManager::t(enLanguage::KEY_4252)},  // already as far out as the level goes
+        {"ZoomIn", 6.f, ""},
+        {"ZoomIn", 6.f, LocManager::t(enLanguage::KEY_4253)},
+        {"ZoomReset", 8.f, ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.button);
+        MessageTips::m_currentTips = {};
+        Press(s.button);
+        Seconds(0.6f);
+        EXPECT_NEAR(cam->orthographicSize(), s.size * fit, 0.01f);
+        EXPECT_EQ(Tip(), s.tip);
+    }
+}
+
+// The editor switch shows once the level tools have given the stage their loader; it turns the
+// editing mode on and off, starts the level again, and says which on its caption.
+TEST_F(JamPageDeveloperTest, TheEditorSwitchTogglesTheEditingModeOnceTheLevelToolsAreIn) {
+    WriteLevel(EasyWin());
+    Open(4);
+    ASSERT_TRUE(page->mEditorText);
+    GameObject& editor = page->mEditorText->transform().parent()->gameObject();
+    EXPECT_FALSE(editor.activeSelf()) << "a switch that would switch nothing";
+    int loads = 0;
+    scene.stage->m_loadForEditing = [&](StageScript&) { ++loads; };
+    page->SetBuildPhase("beta");
+    ASSERT_TRUE(editor.activeInHierarchy());
+    Frames(2);
+    Press("Editor");
+    Seconds(0.3f);
+    EXPECT_TRUE(scene.stage->mIsInNewEditing);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(page->mEditorText->text(), "Editor:On");
+    Press("Editor");
+    Seconds(0.3f);
+    EXPECT_FALSE(scene.stage->mIsInNewEditing);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(page->mEditorText->text(), "Editor:Off");
+    EXPECT_EQ(Rings(), 3) << "the board is built again";
+    scene.stage->m_loadForEditing = {};
+}
+
+// A win sets off the celebration above the win dialog; its pieces take no taps (the dialog's button
+// still works through them), and within a few seconds it has cleared itself away. The next level
+// starts without it.
+TEST_F(JamPageTest, AWinCelebratesAboveTheDialogAndClearsAway) {
+    WriteLevel(EasyWin());
+    Profile().level = 4;
+    Build();
+    ASSERT_TRUE(page->mParticleWinObj);
+    EXPECT_FALSE(page->mParticleWinObj->activeSelf());
+    PullAll(3);
+    ASSERT_TRUE(RunUntil([&] { return page->OpenWinDialog() != nullptr; }));
+    auto* fx = page->mParticleWinObj->GetComponent<WinCelebration>();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_TRUE(page->mParticleWinObj->activeInHierarchy());
+    Frames(30);
+    EXPECT_GT(fx->Pieces(), 50);
+    auto* fxCanvas = page->mParticleWinObj->GetComponent<Canvas>();
+    auto* dlgCanvas = page->OpenWinDialog()->gameObject().GetComponentInParent<Canvas>();
+    ASSERT_TRUE(fxCanvas && dlgCanvas);
+    EXPECT_GT(fxCanvas->Key().sortingOrder, dlgCanvas->Key().sortingOrder) << "the confetti falls behind the dialog";
+    ASSERT_TRUE(RunUntil([&] { return !fx->IsPlaying(); }, 360)) << "the celebration never ends";
+    EXPECT_EQ(page->mParticleWinObj->transform().childCount(), 0);
+
+    newGames.clear();
+    Ref<DotWinDialog> dlg(page->OpenWinDialog());
+    ASSERT_TRUE(RunUntil([&] { return dlg->m_nextBtn->interactable(); }, 120));
+    TapUi(dlg->m_nextBtn->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return !newGames.empty(); }, 600));
+    Seconds(0.5f);
+    EXPECT_FALSE(page->mParticleWinObj->activeSelf());
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The booster bar: CELL (extra box) unlocks on level 3, JIANDAO (scissors) on 6, DOUBLEBO (second
 // transporter) on 9, as the shipped booster table says.
@@ -603,6 +851,17 @@ protected:
         TapUi(Item(id).gameObject());
         Frames(2);
     }
+    // Presses the booster card's check once the card is up, and waits until it has gone.
+    void ConfirmCard() {
+        MergePropsScreenMask* mask = MergePropsScreenMask::Instance();
+        ASSERT_NE(mask, nullptr) << "no booster card";
+        ASSERT_TRUE(MergePropsScreenMask::IsShow());
+        ASSERT_TRUE(RunUntil([&] { return mask->m_Content->activeInHierarchy(); }, 60)) << "the card never came up";
+        TapUi(mask->m_CheckBtn->gameObject());
+        ASSERT_TRUE(RunUntil([&] { return !MergePropsScreenMask::IsShow(); }, 60)) << "the card stayed";
+        Frames(2);
+    }
+    bool CardUp() const { return MergePropsScreenMask::IsShow(); }
     std::string Tip() {
         MessageTips* tip = MessageTips::m_currentTips.Get();
         if (!tip || !tip->gameObject().activeInHierarchy() || !tip->m_text) return {};
@@ -648,19 +907,30 @@ TEST_F(JamPageBoosterTest, TheUnlockLevelGrantsThreeOnceAndReplayingGrantsNothin
     struct Case {
         const char* what;
         int level;
+        int introduced;  // the booster whose card comes up with the level, 0 for none
         std::vector<Expect> bar;
     };
     const Case cases[] = {
-        {"level 6, first time", 6, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
-        {"level 6 again", 6, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
-        {"level 7", 7, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
-        {"level 9, first time", 9, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, false, 3}}},
+        {"level 6, first time", 6, kScissors, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
+        {"level 6 again", 6, kScissors, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
+        {"level 7", 7, 0, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, true, 0}}},
+        {"level 9, first time", 9, kDouble, {{kCell, false, 0}, {kScissors, false, 3}, {kDouble, false, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine.Clear();
         UIPage::ResetPageStack();
         Build(c.level);
+        EXPECT_EQ(page->IntroducedProp(), c.introduced);
+        EXPECT_EQ(CardUp(), c.introduced != 0);
+        if (c.introduced != 0) {
+            // Taken back with a tap on its glowing button, the introduction spends nothing.
+            EXPECT_EQ(page->m_currentPropId, c.introduced);
+            TapProp(c.introduced);
+            Seconds(0.5f);
+            EXPECT_FALSE(CardUp());
+            EXPECT_EQ(page->m_currentPropId, 0);
+        }
         for (const Expect& e : c.bar) {
             SCOPED_TRACE(e.id);
             MergePropItem& item = Item(e.id);
@@ -693,7 +963,10 @@ TEST_F(JamPageBoosterTest, TheFirstUseOnTheUnlockLevelIsFree) {
     Build(6);
     ASSERT_TRUE(Item(kScissors).IsFree());
     ASSERT_EQ(Rings(), 3);
-    TapProp(kScissors);
+    // The level introduces the scissors: they come armed for free, their card up.
+    ASSERT_EQ(page->m_currentPropId, kScissors);
+    EXPECT_TRUE(settles.empty()) << "nothing is cut before the card is confirmed";
+    ConfirmCard();
     EXPECT_EQ(settles, std::vector<bool>{true});
     Settle();
     EXPECT_EQ(Rings(), 2) << "one ring was cut";
@@ -704,6 +977,7 @@ TEST_F(JamPageBoosterTest, TheFirstUseOnTheUnlockLevelIsFree) {
 
     // The next use is paid for.
     TapProp(kScissors);
+    ConfirmCard();
     Settle();
     EXPECT_EQ(StockOf(kScissors), 2);
     EXPECT_EQ(CountShown(kScissors), "2");
@@ -719,6 +993,7 @@ TEST_F(JamPageBoosterTest, ScissorsWithoutTheWantedColourStayArmedUntilTappedAga
     Stock()[kScissors] = 2;
     Build(7);
     TapProp(kScissors);
+    ConfirmCard();
     EXPECT_TRUE(settles.empty());
     EXPECT_EQ(Rings(), 3);
     EXPECT_EQ(page->m_currentPropId, kScissors);
@@ -734,6 +1009,16 @@ TEST_F(JamPageBoosterTest, ScissorsWithoutTheWantedColourStayArmedUntilTappedAga
     EXPECT_TRUE(settles.empty());
     const std::vector<std::pair<int, bool>> raised{{kScissors, true}, {kScissors, false}};
     EXPECT_EQ(activations, raised);
+    EXPECT_EQ(StockOf(kScissors), 2);
+
+    // Armed again with nothing to cut, then the level ends: the glow, which draws above every
+    // dialog, goes with it.
+    TapProp(kScissors);
+    ConfirmCard();
+    ASSERT_TRUE(Item(kScissors).IsHighlighted());
+    EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
+    EXPECT_FALSE(Item(kScissors).IsHighlighted());
+    EXPECT_EQ(page->m_currentPropId, 0);
     EXPECT_EQ(StockOf(kScissors), 2);
 }
 
@@ -804,6 +1089,8 @@ TEST_F(JamPageBoosterTest, TheSecondCellAndTheSecondDoubleInALevelAreRefusedWith
         Stock()[c.id] = 2;
         Build(11);
         TapProp(c.id);
+        EXPECT_TRUE(settles.empty()) << "the card asks first";
+        ConfirmCard();
         EXPECT_EQ(settles, std::vector<bool>{true});
         EXPECT_EQ(StockOf(c.id), 1);
         EXPECT_EQ(Tip(), "");
@@ -812,6 +1099,7 @@ TEST_F(JamPageBoosterTest, TheSecondCellAndTheSecondDoubleInALevelAreRefusedWith
         Frames(60);
 
         TapProp(c.id);
+        EXPECT_FALSE(CardUp()) << "a refused booster shows no card";
         EXPECT_EQ(settles, (std::vector<bool>{true, false}));
         EXPECT_EQ(StockOf(c.id), 1);
         EXPECT_EQ(CountShown(c.id), "1");
@@ -820,20 +1108,34 @@ TEST_F(JamPageBoosterTest, TheSecondCellAndTheSecondDoubleInALevelAreRefusedWith
     }
 }
 
-// The second transporter cannot open while a ring is on its way into the collect area: refused,
-// disarmed and not spent, so the player can try again a moment later.
+// The second transporter cannot open while the collect area is busy (a full transporter leaving and
+// the next coming in): confirmed then, it is refused, disarmed and not spent, so the player can try
+// again a moment later.
 TEST_F(JamPageBoosterTest, TheSecondTransporterIsRefusedWhileTheCollectAreaIsBusy) {
     WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
     Listen();
     Stock()[kDouble] = 1;
     Build(11);
-    // Pull a ring and, while it travels, arm the booster.
-    PointControlScript* pin = scene.stage->GetPointControlList().front();
+    PullRing(0);
+    PullRing(1);
+    ASSERT_TRUE(RunUntil([&] { return !scene.area->IsBusy(); }, 600));
+    // The third ring fills the transporter; while it leaves, arm the booster.
+    PointControlScript* pin = nullptr;
+    for (PointControlScript* p : scene.stage->GetPointControlList()) {
+        if (p->mPointIndex == 4) pin = p;
+    }
+    ASSERT_NE(pin, nullptr);
     const Vector3 at = scene.boardCamera->WorldToScreenPoint(pin->transform().position());
     TapScreen({at.x, at.y});
     ASSERT_TRUE(RunUntil([&] { return scene.area->IsBusy(); }, 300)) << "the ring never reached the area";
+    ASSERT_TRUE(RunUntil([&] { return scene.area->IsBusy(); }, 300)) << "the ring never reached the area";
     CameraHandler::InputStop = false;  // the board's hold on taps is not what this checks
     page->On_ClickProp(kDouble, false);
+    // Confirmed as fast as a player can: the card's fade still ends while the ring is on its way.
+    ASSERT_TRUE(CardUp());
+    MergePropsScreenMask::Instance()->On_ClickCheck();
+    ASSERT_TRUE(RunUntil([&] { return !CardUp(); }, 60));
+    ASSERT_TRUE(scene.area->IsBusy()) << "the ring arrived before the answer; this checks nothing";
     EXPECT_EQ(settles, std::vector<bool>{false});
     EXPECT_FALSE(JamCollectArea::IsDoubleTransporter());
     EXPECT_EQ(StockOf(kDouble), 1);
@@ -843,6 +1145,7 @@ TEST_F(JamPageBoosterTest, TheSecondTransporterIsRefusedWhileTheCollectAreaIsBus
     Settle();
     ASSERT_TRUE(RunUntil([&] { return !scene.area->IsBusy(); }, 600));
     TapProp(kDouble);
+    ConfirmCard();
     EXPECT_EQ(settles, (std::vector<bool>{false, true}));
     EXPECT_TRUE(JamCollectArea::IsDoubleTransporter());
     EXPECT_EQ(StockOf(kDouble), 0);
@@ -981,6 +1284,149 @@ TEST_F(JamPageBoosterTest, TheBoosterCardAnswersOncePerShowing) {
         EXPECT_FALSE(MergePropsScreenMask::IsShow());
         EXPECT_FALSE(mask) << "the card closes once it has answered";
     }
+}
+
+// The level that unlocks a booster introduces it after the board is built: the booster comes armed
+// for free, its card up, with an arrow bobbing just above its glowing button. Confirmed, the booster
+// works and the stock keeps its 3.
+TEST_F(JamPageBoosterTest, TheUnlockLevelIntroducesItsBoosterWithTheCardAndAnArrowAtItsButton) {
+    struct Case {
+        int level;
+        int introduced;
+        enLanguage name;
+    };
+    const Case cases[] = {
+        {3, kCell, enLanguage::KEY_PROP_CELL_NAME},
+        {6, kScissors, enLanguage::KEY_PROP_JIANDAO_NAME},
+        {9, kDouble, enLanguage::KEY_PROP_DOUBLEBO_NAME},
+    };
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    Listen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        CameraHandler::ResetStatics();
+        settles.clear();
+        Build(c.level);
+        ASSERT_EQ(page->IntroducedProp(), c.introduced);
+        ASSERT_TRUE(CardUp());
+        MergePropsScreenMask* mask = MergePropsScreenMask::Instance();
+        EXPECT_EQ(mask->m_NameTxt->text(), LocManager::T(c.name));
+        EXPECT_TRUE(Item(c.introduced).IsHighlighted());
+        for (int other : {kCell, kScissors, kDouble}) {
+            if (other != c.introduced) {
+                EXPECT_FALSE(Item(other).CanTouch()) << other;
+            }
+        }
+        ASSERT_TRUE(mask->IsArrowShowing());
+
+        // Over a second the arrow stays over the button's middle, above its top edge, and bobs.
+        auto* button = dynamic_cast<RectTransform*>(&Item(c.introduced).transform());
+        auto* arrow = dynamic_cast<RectTransform*>(&mask->m_GuideArrow->transform());
+        auto* art = dynamic_cast<RectTransform*>(arrow->GetChild(0));
+        ASSERT_TRUE(button && arrow && art);
+        float low = 1e9f, high = -1e9f;
+        for (int i = 0; i < 60; ++i) {
+            engine.Tick(kDt);
+            const ScreenRect b = button->GetScreenRect();
+            const ScreenRect a = art->GetScreenRect();
+            EXPECT_NEAR(a.x + a.width * 0.5f, b.x + b.width * 0.5f, 2.f);
+            EXPECT_GT(a.y, b.y + b.height) << "the arrow covers its button";
+            low = std::min(low, a.y);
+            high = std::max(high, a.y);
+        }
+        const float scale = page->transform().lossyScale().y;
+        EXPECT_NEAR(high - low, MergePropsScreenMask::BobHeight * scale, 3.f) << "the arrow does not bob";
+
+        ConfirmCard();
+        EXPECT_FALSE(mask && mask->IsArrowShowing());
+        EXPECT_EQ(settles, std::vector<bool>{true});
+        Settle();
+        EXPECT_EQ(scene.area->IsCanAddNewBox(), c.introduced != kCell);
+        EXPECT_EQ(Rings(), c.introduced == kScissors ? 5 : 6);
+        EXPECT_EQ(JamCollectArea::IsDoubleTransporter(), c.introduced == kDouble);
+        EXPECT_EQ(StockOf(c.introduced), 3) << "the introduction's use is free";
+        EXPECT_EQ(page->m_currentPropId, 0);
+    }
+}
+
+// A booster card goes without effect when the player taps the armed button again (it glows above
+// the dark and takes the tap), presses the back key, when other code takes it back, or when the
+// level ends under it. Taken
+// back, each booster settles as not used (the scissors cut nothing); a level's end answers nothing,
+// it only clears the card and the glow.
+TEST_F(JamPageBoosterTest, TheCardGoesWithoutEffectWhenTakenBackOrWhenTheLevelEnds) {
+    enum class How { TapAgain, BackKey, HiddenElsewhere, LevelWon };
+    struct Case {
+        const char* what;
+        int id;
+        How how;
+        std::vector<bool> settled;
+    };
+    const Case cases[] = {
+        {"extra box, tapped again", kCell, How::TapAgain, {false}},
+        {"scissors, tapped again", kScissors, How::TapAgain, {false}},
+        {"second transporter, tapped again", kDouble, How::TapAgain, {false}},
+        {"scissors, card taken back by other code", kScissors, How::HiddenElsewhere, {false}},
+        {"extra box, back key", kCell, How::BackKey, {false}},
+        {"scissors, back key", kScissors, How::BackKey, {false}},
+        {"scissors, level won", kScissors, How::LevelWon, {}},
+    };
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    Listen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        CameraHandler::ResetStatics();
+        settles.clear();
+        Stock()[c.id] = 2;
+        Build(11);
+        TapProp(c.id);
+        ASSERT_TRUE(CardUp());
+        Seconds(0.5f);
+        switch (c.how) {
+            case How::TapAgain: TapProp(c.id); break;
+            case How::HiddenElsewhere: MergePropsScreenMask::Hide(); break;
+            case How::BackKey:
+                GameObject::Create("Boot").AddComponent<UIBackKey>();
+                Input::FeedKey(Key::Back, true);
+                Frames(1);
+                Input::FeedKey(Key::Back, false);
+                break;
+            case How::LevelWon: EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0); break;
+        }
+        Seconds(0.6f);
+        Settle();
+        EXPECT_FALSE(CardUp());
+        EXPECT_EQ(settles, c.settled);
+        EXPECT_EQ(page->m_currentPropId, 0);
+        EXPECT_FALSE(Item(c.id).IsHighlighted());
+        EXPECT_EQ(StockOf(c.id), 2);
+        EXPECT_EQ(Rings(), 6) << "a ring was cut";
+        EXPECT_TRUE(scene.area->IsCanAddNewBox());
+        EXPECT_FALSE(JamCollectArea::IsDoubleTransporter());
+        EXPECT_EQ(page->OpenWinDialog() != nullptr, c.how == How::LevelWon);
+    }
+}
+
+// A language changed while the card is up rewrites its name and text.
+TEST_F(JamPageBoosterTest, TheCardFollowsALanguageChange) {
+    WriteLevel(EasyWin());
+    Build(7);
+    Ref<MergePropsScreenMask> mask(MergePropsScreenMask::Show(kScissors, false));
+    ASSERT_TRUE(mask);
+    Seconds(0.5f);
+    LocManager& loc = LocManager::Instance();
+    const int before = loc.GetLanguage();
+    constexpr int kFrench = 4;
+    const std::string english = mask->m_DisTxt->text();
+    loc.SetLanguage(kFrench);
+    loc.LanguageConfigChange(before, kFrench);
+    EXPECT_EQ(mask->m_NameTxt->text(), LocManager::T(enLanguage::KEY_PROP_JIANDAO_NAME));
+    EXPECT_EQ(mask->m_DisTxt->text(), LocManager::t(enLanguage::KEY_PROP_JIANDAO_DESC));
+    EXPECT_NE(mask->m_DisTxt->text(), english);
 }
 
 // A pack of one shows no count on the purchase dialog.
