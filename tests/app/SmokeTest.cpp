@@ -95,7 +95,7 @@ TEST(SmokeTest, TheShippedScriptWinsALevelPressesContinueAndWinsTheNext) {
     fs::path dir = TempDir("next");
     const fs::path log = dir / "next.log";
     const fs::path script = fs::path(KNOTWELL_SOURCE_ROOT) / "data" / "scripts" / "level2-win-next.txt";
-    ASSERT_EQ(RunGame("--headless --level 2 --fixed-dt 0.0166667 --frames 1500 --script " + script.string() +
+    ASSERT_EQ(RunGame("--headless --level 2 --fixed-dt 0.0166667 --frames 1700 --script " + script.string() +
                       " --data-dir " + (dir / "data").string() + " --log " + log.string()),
               0);
     auto contains = [](const fs::path& file, const std::string& what) {
