@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -64,7 +65,9 @@ void FeedPlatformEvent(const engine::PlatformEvent& e, bool& quit) {
     }
 }
 
-// The --log file: every engine and framework line goes to it as well, until this goes away.
+// The --log file: every engine and framework line goes to it as well, until this goes away. Each line
+// begins with the seconds since the start ("[  1.234] "). The save thread logs too, so lines are
+// written one at a time.
 class LogFile {
 public:
     bool Open(const std::string& path) {
@@ -72,15 +75,19 @@ public:
         m_file = std::make_unique<std::ofstream>(path, std::ios::app);
         if (!*m_file) return false;
         std::ofstream* file = m_file.get();
+        std::mutex* mutex = &m_mutex;
         // Every error line says "error:", so a reader (or a test) finds them all with one search.
-        m_sink = engine::Log::AddSink([file](engine::LogLevel level, std::string_view text) {
+        m_sink = engine::Log::AddSink([file, mutex](engine::LogLevel level, std::string_view text) {
+            std::lock_guard lock(*mutex);
+            *file << engine::Log::TimeStamp();
             if (level == engine::LogLevel::Error && text.find("error:") == std::string_view::npos) *file << "error: ";
             *file << text << '\n';
             file->flush();
         });
         // The framework log writes its own lines; they go to the same file.
-        m_listener = DebugLog::AddListener([file](DebugLog::Level, const std::string&, const std::string& line) {
-            *file << line << '\n';
+        m_listener = DebugLog::AddListener([file, mutex](DebugLog::Level, const std::string&, const std::string& line) {
+            std::lock_guard lock(*mutex);
+            *file << engine::Log::TimeStamp() << line << '\n';
             file->flush();
         });
         return true;
@@ -91,6 +98,7 @@ public:
     }
 
 private:
+    std::mutex m_mutex;
     std::unique_ptr<std::ofstream> m_file;
     int m_sink = -1;
     int m_listener = -1;
@@ -208,7 +216,17 @@ int RunGame(const Options& options) {
         auto last = std::chrono::steady_clock::now();
         bool quit = exitCode != 0;
         double runTime = 0.0;
+        std::ofstream frameTimes;
+        if (!options.frameTimesFile.empty()) {
+            frameTimes.open(options.frameTimesFile, std::ios::trunc);
+            if (!frameTimes) {
+                engine::Log::Error("knotwell: can't write the frame times to " + options.frameTimesFile);
+                exitCode = 1;
+                quit = true;
+            }
+        }
         for (long long frame = 1; !quit; ++frame) {
+            const auto frameStart = std::chrono::steady_clock::now();
             for (auto& e : sdl.PollEvents()) FeedPlatformEvent(e, quit);
             player.Feed(frame, runTime);
 
@@ -230,8 +248,17 @@ int RunGame(const Options& options) {
             auto& backend = sdl.Renderer();
             // The frame a Quit arrived in is drawn too, and is the last one.
             const bool lastFrame = (options.frames >= 0 && frame >= options.frames) || quit;
+            // The frame's work, without the screenshot's PNG encoding.
+            const auto frameEnd = std::chrono::steady_clock::now();
             if (!TakeScreenshots(options, backend, frame, lastFrame, taken)) exitCode = 1;
+            const auto presentStart = std::chrono::steady_clock::now();
             backend.Present();
+            if (frameTimes.is_open()) {
+                const auto worked = (frameEnd - frameStart) + (std::chrono::steady_clock::now() - presentStart);
+                char ms[32];
+                std::snprintf(ms, sizeof ms, "%.3f", std::chrono::duration<double, std::milli>(worked).count());
+                frameTimes << frame << ' ' << ms << ' ' << (engine::SceneManager::GetActiveScene().name().empty() ? std::string("-") : engine::SceneManager::GetActiveScene().name()) << '\n';
+            }
             if (lastFrame) quit = true;
 
             if (!options.headless && !options.fixedDt) {
