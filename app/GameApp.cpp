@@ -22,6 +22,7 @@
 #include "persistence/PrefStore.h"
 #include "engine/resources/SceneFiles.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlRenderer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -134,6 +135,12 @@ std::string ShownFolder(const std::string& folder) {
     return relative.string();
 }
 
+bool ScreenshotDue(const Options& options, long long frame, bool lastFrame) {
+    for (const ScreenshotRequest& shot : options.screenshots)
+        if (shot.frame == frame || (shot.frame < 0 && lastFrame)) return true;
+    return false;
+}
+
 // Saves the screenshots asked for at this frame; false when one could not be written.
 bool TakeScreenshots(const Options& options, engine::RenderBackend& backend, long long frame, bool lastFrame,
                      std::vector<bool>& taken) {
@@ -182,6 +189,9 @@ int RunGame(const Options& options) {
         return 1;
     }
     engine::Log::Info("knotwell: renderer " + sdl.RendererName() + ", data in " + ShownFolder(sdl.Services().DataFolder()));
+    // A scene that comes up asks for dozens of pictures at once; made on other threads, they cost its
+    // first frames nothing and appear as they are ready.
+    sdl.SdlRendererBackend().SetBackgroundTextureLoading(true);
 
     int exitCode = 0;
     {
@@ -244,20 +254,31 @@ int RunGame(const Options& options) {
             // Unscaled, so a paused game still writes its saves.
             DataManager::Instance().Tick(engine::Time::unscaledDeltaTime());
 
+            const auto drawStart = std::chrono::steady_clock::now();
             DrawFrame(context, render);
             auto& backend = sdl.Renderer();
             // The frame a Quit arrived in is drawn too, and is the last one.
             const bool lastFrame = (options.frames >= 0 && frame >= options.frames) || quit;
+            if (ScreenshotDue(options, frame, lastFrame) && sdl.SdlRendererBackend().PendingTextures() > 0) {
+                // A screenshot shows the whole frame, whatever the picture threads have not made yet.
+                sdl.SdlRendererBackend().FinishTextures();
+                DrawFrame(context, render);
+            }
             // The frame's work, without the screenshot's PNG encoding.
             const auto frameEnd = std::chrono::steady_clock::now();
             if (!TakeScreenshots(options, backend, frame, lastFrame, taken)) exitCode = 1;
             const auto presentStart = std::chrono::steady_clock::now();
             backend.Present();
             if (frameTimes.is_open()) {
-                const auto worked = (frameEnd - frameStart) + (std::chrono::steady_clock::now() - presentStart);
-                char ms[32];
-                std::snprintf(ms, sizeof ms, "%.3f", std::chrono::duration<double, std::milli>(worked).count());
-                frameTimes << frame << ' ' << ms << ' ' << (engine::SceneManager::GetActiveScene().name().empty() ? std::string("-") : engine::SceneManager::GetActiveScene().name()) << '\n';
+                using Ms = std::chrono::duration<double, std::milli>;
+                const double tick = Ms(drawStart - frameStart).count();
+                const double draw = Ms(frameEnd - drawStart).count();
+                const double present = Ms(std::chrono::steady_clock::now() - presentStart).count();
+                char line[96];
+                std::snprintf(line, sizeof line, "%lld %.3f %.3f %.3f %.3f ", frame, tick + draw + present, tick, draw,
+                              present);
+                const std::string& scene = engine::SceneManager::GetActiveScene().name();
+                frameTimes << line << (scene.empty() ? "-" : scene) << '\n';
             }
             if (lastFrame) quit = true;
 

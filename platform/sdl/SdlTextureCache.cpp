@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,16 @@ namespace {
 constexpr const char* kModule = "SdlTextures";
 constexpr int kMaxRaster = 4096;
 constexpr uint64_t kUnusedFrames = 600;
+// What one frame may spend on turning finished pictures into textures.
+constexpr double kUploadBudgetMs = 6.0;
+
+SDL_Surface* RasterizeSvg(const std::string& source, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return surface;
+}
 
 bool EndsWithIgnoreCase(const std::string& s, const std::string& suffix) {
     if (s.size() < suffix.size()) return false;
@@ -31,7 +42,125 @@ bool EndsWithIgnoreCase(const std::string& s, const std::string& suffix) {
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, std::string resourcesDir)
     : m_renderer(renderer), m_resourcesDir(std::move(resourcesDir)) {}
 
-SdlTextureCache::~SdlTextureCache() { Clear(); }
+SdlTextureCache::~SdlTextureCache() {
+    StopWorkers();
+    Clear();
+}
+
+void SdlTextureCache::WarmUp() {
+    if (!m_renderer) return;
+    const int sides[][2] = {{3, 3}, {4, 4}, {4, 3}, {3, 4}};
+    std::vector<SDL_Texture*> made;
+    for (const auto& side : sides) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side[0], side[1], 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) continue;
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 128));
+        if (SDL_Texture* texture = Upload("warm-up", surface)) made.push_back(texture);
+    }
+    // Nearly transparent, so nothing shows even if a frame were presented now.
+    const SDL_Color tint{255, 255, 255, 1};
+    const SDL_Vertex triangle[3] = {{{0.f, 0.f}, tint, {0.f, 0.f}}, {{2.f, 0.f}, tint, {1.f, 0.f}},
+                                    {{0.f, 2.f}, tint, {0.f, 1.f}}};
+    for (SDL_Texture* texture : made) SDL_RenderGeometry(m_renderer, texture, triangle, 3, nullptr, 0);
+    SDL_RenderGeometry(m_renderer, nullptr, triangle, 3, nullptr, 0);
+    // Reading a pixel back waits until the driver has run the draws, compiling what they need.
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(m_renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer);
+    for (SDL_Texture* texture : made) SDL_DestroyTexture(texture);
+}
+
+void SdlTextureCache::SetBackgroundLoading(bool on) {
+    if (on == m_background) return;
+    if (!on) FinishPending();
+    m_background = on;
+    if (on) StartWorkers();
+    else StopWorkers();
+}
+
+void SdlTextureCache::StartWorkers() {
+    if (!m_workers.empty()) return;
+    m_stop = false;
+    // The frame keeps one core; phones have few to spare beyond that.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
+    for (unsigned i = 0; i < count; ++i) m_workers.emplace_back([this] { RunWorker(); });
+}
+
+void SdlTextureCache::StopWorkers() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_work.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+    m_workers.clear();
+    // Jobs nobody started are made here, so that no entry waits forever.
+    std::deque<std::shared_ptr<Job>> left;
+    {
+        std::lock_guard lock(m_mutex);
+        left.swap(m_jobs);
+    }
+    for (const std::shared_ptr<Job>& job : left) {
+        SDL_Surface* surface = RasterizeSvg(*job->source, job->width, job->height);
+        std::lock_guard lock(m_mutex);
+        job->surface = surface;
+        if (!surface) job->error = IMG_GetError();
+        job->done = true;
+    }
+}
+
+void SdlTextureCache::RunWorker() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_work.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+        if (m_stop) return;
+        std::shared_ptr<Job> job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        lock.unlock();
+        SDL_Surface* surface = RasterizeSvg(*job->source, job->width, job->height);
+        std::string error = surface ? std::string() : std::string(IMG_GetError());
+        lock.lock();
+        job->surface = surface;
+        job->error = std::move(error);
+        job->done = true;
+        m_finished.notify_all();
+    }
+}
+
+size_t SdlTextureCache::Pending() const {
+    size_t n = 0;
+    for (const auto& [key, entry] : m_textures) n += entry.job ? 1 : 0;
+    return n;
+}
+
+bool SdlTextureCache::TakeJob(Entry& entry, bool wait) {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+    {
+        std::unique_lock lock(m_mutex);
+        if (wait) m_finished.wait(lock, [&] { return entry.job->done; });
+        if (!entry.job->done) return false;
+        surface = entry.job->surface;
+        error = entry.job->error;
+        entry.job->surface = nullptr;
+    }
+    const std::string file = entry.job->file;
+    entry.job.reset();
+    if (!surface) {
+        LogWarningOnce(kModule, file, "cannot load picture " + file + ": " + error);
+        return true;
+    }
+    entry.texture = Upload(file, surface);
+    return true;
+}
+
+void SdlTextureCache::FinishPending() {
+    for (auto& [key, entry] : m_textures)
+        if (entry.job) TakeJob(entry, true);
+}
 
 int SdlTextureCache::QuantizeSize(int size) {
     if (size <= 16) return std::max(size, 1);
@@ -66,28 +195,27 @@ std::string SdlTextureCache::ResolvePath(const std::string& path) {
     return found;
 }
 
-SDL_Texture* SdlTextureCache::Load(const std::string& file, bool svg, int width, int height) {
-    SDL_Surface* surface = nullptr;
-    if (svg) {
-        auto it = m_svgSources.find(file);
-        if (it == m_svgSources.end()) {
-            std::ifstream in(file, std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            it = m_svgSources.emplace(file, ss.str()).first;
-        }
-        SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
-        if (rw) {
-            surface = IMG_LoadSizedSVG_RW(rw, width, height);
-            SDL_RWclose(rw);
-        }
-    } else {
-        surface = IMG_Load(file.c_str());
+std::shared_ptr<const std::string> SdlTextureCache::SvgSource(const std::string& file) {
+    auto it = m_svgSources.find(file);
+    if (it == m_svgSources.end()) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        it = m_svgSources.emplace(file, std::make_shared<const std::string>(ss.str())).first;
     }
+    return it->second;
+}
+
+SDL_Texture* SdlTextureCache::Load(const std::string& file, bool svg, int width, int height) {
+    SDL_Surface* surface = svg ? RasterizeSvg(*SvgSource(file), width, height) : IMG_Load(file.c_str());
     if (!surface) {
         LogWarningOnce(kModule, file, "cannot load picture " + file + ": " + IMG_GetError());
         return nullptr;
     }
+    return Upload(file, surface);
+}
+
+SDL_Texture* SdlTextureCache::Upload(const std::string& file, SDL_Surface* surface) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
@@ -116,11 +244,36 @@ SDL_Texture* SdlTextureCache::Get(const engine::TextureRef& ref, uint64_t frame)
     }
     auto it = m_textures.find(key);
     if (it == m_textures.end()) {
+        if (m_background && svg) {
+            auto job = std::make_shared<Job>();
+            job->file = file;
+            job->source = SvgSource(file);
+            job->width = w;
+            job->height = h;
+            {
+                std::lock_guard lock(m_mutex);
+                m_jobs.push_back(job);
+            }
+            m_work.notify_one();
+            m_textures.emplace(key, Entry{nullptr, frame, std::move(job)});
+            return nullptr;
+        }
         // A failed load is remembered as null so it is not retried every frame.
-        it = m_textures.emplace(key, Entry{Load(file, svg, w, h), frame}).first;
+        it = m_textures.emplace(key, Entry{Load(file, svg, w, h), frame, nullptr}).first;
     }
-    it->second.lastUsed = frame;
-    return it->second.texture;
+    Entry& entry = it->second;
+    entry.lastUsed = frame;
+    if (entry.job) {
+        if (frame != m_uploadFrame) {
+            m_uploadFrame = frame;
+            m_uploadMs = 0.0;
+        }
+        if (m_uploadMs >= kUploadBudgetMs) return nullptr;
+        const auto start = std::chrono::steady_clock::now();
+        if (!TakeJob(entry, false)) return nullptr;
+        m_uploadMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    return entry.texture;
 }
 
 void SdlTextureCache::Trim(uint64_t frame) {
@@ -135,6 +288,7 @@ void SdlTextureCache::Trim(uint64_t frame) {
 }
 
 void SdlTextureCache::Clear() {
+    FinishPending();
     for (auto& [key, entry] : m_textures)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     m_textures.clear();
