@@ -4,10 +4,14 @@
 //
 // Rasterizing an SVG takes from one to tens of milliseconds, and a new scene asks for dozens at once.
 // With background loading on (the game turns it on), a picture not yet made is rasterized by worker
-// threads and Get returns null until it is ready: the item is left out of that frame, and a frame
-// uploads finished pictures only for a few milliseconds. FinishPending makes everything asked for so
-// far, for a screenshot that must show the whole frame. Off (the default), Get makes the picture at
-// once, as tests that draw one frame expect.
+// threads; until it is ready Get returns the raster of the same picture nearest in size, or null (the
+// item is left out of that frame) when there is none, and a frame uploads finished pictures only for a
+// few milliseconds. A size that changes every frame (a zoom, a pop-up) does not get a raster per step:
+// one that is within a little of a raster already made waits until it has been asked for half a
+// second, and is drawn from that raster meanwhile; rasters of a picture that another size of it has
+// replaced go after a second. FinishPending makes everything asked for so far, for a screenshot that
+// must show the whole frame. Off (the default), Get makes the exact picture at once, as tests that
+// draw one frame expect.
 #pragma once
 
 #include "engine/render/DrawList.h"
@@ -63,6 +67,7 @@ public:
 private:
     // One SVG rasterized by a worker: the surface (or the reason) once `done`.
     struct Job {
+        ~Job();
         std::string file;
         std::shared_ptr<const std::string> source;
         int width = 0;
@@ -75,7 +80,21 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
         std::shared_ptr<Job> job;  // while a worker makes it
+        // Background loading: the picture, its raster size, since when this size has been asked for
+        // without a break, and whether making it failed (then it is never tried again).
+        std::string file;
+        int width = 0;
+        int height = 0;
+        uint64_t wantedSince = 0;
+        bool failed = false;
     };
+    SDL_Texture* GetInBackground(const std::string& key, const std::string& file, int width, int height,
+                                 uint64_t frame);
+    // The ready raster of `file` that draws best at the size: the smallest one at least as large, else
+    // the largest; null when there is none.
+    const Entry* Substitute(const std::string& file, int width, int height) const;
+    void StartJob(Entry& entry);
+    void Forget(std::unordered_map<std::string, Entry>::iterator it);
     SDL_Texture* Load(const std::string& file, bool svg, int width, int height);
     std::shared_ptr<const std::string> SvgSource(const std::string& file);
     SDL_Texture* Upload(const std::string& file, SDL_Surface* surface);
@@ -88,6 +107,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     std::string m_resourcesDir;
     std::unordered_map<std::string, Entry> m_textures;
+    std::unordered_map<std::string, std::vector<Entry*>> m_byFile;  // background entries of each picture
     std::unordered_map<std::string, std::string> m_resolved;
     std::unordered_map<std::string, std::shared_ptr<const std::string>> m_svgSources;  // file -> SVG text, read once
 

@@ -112,11 +112,49 @@ TEST_F(SdlTextureCacheTest, BackgroundLoadingLeavesAPictureOutUntilItIsMade) {
     EXPECT_EQ(cache.Get({"broken", 100, 100}, 3001), nullptr) << "a picture that does not decode stays out";
     EXPECT_EQ(cache.Pending(), 0u) << "and is not tried again";
 
-    EXPECT_EQ(cache.Get({"two_tone", 300, 300}, 3002), nullptr);
+    // A size far from every raster: drawn from the nearest raster until its own is made.
+    EXPECT_EQ(cache.Get({"two_tone", 300, 300}, 3002), made);
+    EXPECT_EQ(cache.Pending(), 1u);
     cache.SetBackgroundLoading(false);
     EXPECT_EQ(cache.Pending(), 0u) << "switching off makes what waits";
-    EXPECT_NE(cache.Get({"two_tone", 300, 300}, 3003), nullptr);
+    SDL_Texture* big = cache.Get({"two_tone", 300, 300}, 3003);
+    ASSERT_NE(big, nullptr);
+    EXPECT_NE(big, made);
     EXPECT_NE(cache.Get({"two_tone", 600, 600}, 3003), nullptr) << "and later pictures come at once again";
+}
+
+// A picture that grows a little every frame (a zoom, a pop-up) is drawn from the raster it has until
+// the size has stayed asked for half a second; rasters it no longer uses go.
+TEST_F(SdlTextureCacheTest, ASizeThatKeepsChangingIsDrawnFromTheNearRasterUntilItSettles) {
+    SdlTextureCache cache(m_renderer, SDL_TEST_FIXTURES);
+    cache.SetBackgroundLoading(true);
+    cache.Get({"two_tone", 100, 100}, 1);
+    cache.FinishPending();
+    SDL_Texture* first = cache.Get({"two_tone", 100, 100}, 2);
+    ASSERT_NE(first, nullptr);
+
+    uint64_t frame = 3;
+    for (int size = 101; size <= 120; ++size, ++frame) {
+        EXPECT_EQ(cache.Get({"two_tone", size, size}, frame), first) << size << " px is near 100 px";
+    }
+    EXPECT_EQ(cache.Size(), 3u) << "one wish per raster size passed through, none of them made";
+    // The last size stays: after half a second it gets its own raster.
+    SDL_Texture* settled = nullptr;
+    for (int i = 0; i < 2000 && !settled; ++i, ++frame) {
+        SDL_Texture* t = cache.Get({"two_tone", 120, 120}, frame);
+        if (t != first) settled = t;
+        if (!settled) SDL_Delay(1);
+        cache.Trim(frame);
+    }
+    ASSERT_NE(settled, nullptr) << "the settled size never got its own raster";
+    int w = 0, h = 0;
+    SDL_QueryTexture(settled, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, SdlTextureCache::QuantizeSize(120));
+    for (int i = 0; i < 70; ++i, ++frame) {
+        cache.Get({"two_tone", 120, 120}, frame);
+        cache.Trim(frame);
+    }
+    EXPECT_EQ(cache.Size(), 1u) << "the replaced 100 px raster and the sizes passed through are gone";
 }
 
 }  // namespace
