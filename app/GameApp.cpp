@@ -22,12 +22,14 @@
 #include "persistence/PrefStore.h"
 #include "engine/resources/SceneFiles.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlRenderer.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -64,7 +66,9 @@ void FeedPlatformEvent(const engine::PlatformEvent& e, bool& quit) {
     }
 }
 
-// The --log file: every engine and framework line goes to it as well, until this goes away.
+// The --log file: every engine and framework line goes to it as well, until this goes away. Each line
+// begins with the seconds since the start ("[  1.234] "). The save thread logs too, so lines are
+// written one at a time.
 class LogFile {
 public:
     bool Open(const std::string& path) {
@@ -72,15 +76,19 @@ public:
         m_file = std::make_unique<std::ofstream>(path, std::ios::app);
         if (!*m_file) return false;
         std::ofstream* file = m_file.get();
+        std::mutex* mutex = &m_mutex;
         // Every error line says "error:", so a reader (or a test) finds them all with one search.
-        m_sink = engine::Log::AddSink([file](engine::LogLevel level, std::string_view text) {
+        m_sink = engine::Log::AddSink([file, mutex](engine::LogLevel level, std::string_view text) {
+            std::lock_guard lock(*mutex);
+            *file << engine::Log::TimeStamp();
             if (level == engine::LogLevel::Error && text.find("error:") == std::string_view::npos) *file << "error: ";
             *file << text << '\n';
             file->flush();
         });
         // The framework log writes its own lines; they go to the same file.
-        m_listener = DebugLog::AddListener([file](DebugLog::Level, const std::string&, const std::string& line) {
-            *file << line << '\n';
+        m_listener = DebugLog::AddListener([file, mutex](DebugLog::Level, const std::string&, const std::string& line) {
+            std::lock_guard lock(*mutex);
+            *file << engine::Log::TimeStamp() << line << '\n';
             file->flush();
         });
         return true;
@@ -91,6 +99,7 @@ public:
     }
 
 private:
+    std::mutex m_mutex;
     std::unique_ptr<std::ofstream> m_file;
     int m_sink = -1;
     int m_listener = -1;
@@ -124,6 +133,12 @@ std::string ShownFolder(const std::string& folder) {
     const std::filesystem::path relative = std::filesystem::path(folder).lexically_relative(cwd);
     if (relative.empty() || *relative.begin() == "..") return folder;
     return relative.string();
+}
+
+bool ScreenshotDue(const Options& options, long long frame, bool lastFrame) {
+    for (const ScreenshotRequest& shot : options.screenshots)
+        if (shot.frame == frame || (shot.frame < 0 && lastFrame)) return true;
+    return false;
 }
 
 // Saves the screenshots asked for at this frame; false when one could not be written.
@@ -174,6 +189,9 @@ int RunGame(const Options& options) {
         return 1;
     }
     engine::Log::Info("knotwell: renderer " + sdl.RendererName() + ", data in " + ShownFolder(sdl.Services().DataFolder()));
+    // A scene that comes up asks for dozens of pictures at once; made on other threads, they cost its
+    // first frames nothing and appear as they are ready.
+    sdl.SdlRendererBackend().SetBackgroundTextureLoading(true);
 
     int exitCode = 0;
     {
@@ -208,7 +226,17 @@ int RunGame(const Options& options) {
         auto last = std::chrono::steady_clock::now();
         bool quit = exitCode != 0;
         double runTime = 0.0;
+        std::ofstream frameTimes;
+        if (!options.frameTimesFile.empty()) {
+            frameTimes.open(options.frameTimesFile, std::ios::trunc);
+            if (!frameTimes) {
+                engine::Log::Error("knotwell: can't write the frame times to " + options.frameTimesFile);
+                exitCode = 1;
+                quit = true;
+            }
+        }
         for (long long frame = 1; !quit; ++frame) {
+            const auto frameStart = std::chrono::steady_clock::now();
             for (auto& e : sdl.PollEvents()) FeedPlatformEvent(e, quit);
             player.Feed(frame, runTime);
 
@@ -226,12 +254,32 @@ int RunGame(const Options& options) {
             // Unscaled, so a paused game still writes its saves.
             DataManager::Instance().Tick(engine::Time::unscaledDeltaTime());
 
+            const auto drawStart = std::chrono::steady_clock::now();
             DrawFrame(context, render);
             auto& backend = sdl.Renderer();
             // The frame a Quit arrived in is drawn too, and is the last one.
             const bool lastFrame = (options.frames >= 0 && frame >= options.frames) || quit;
+            if (ScreenshotDue(options, frame, lastFrame) && sdl.SdlRendererBackend().PendingTextures() > 0) {
+                // A screenshot shows the whole frame, whatever the picture threads have not made yet.
+                sdl.SdlRendererBackend().FinishTextures();
+                DrawFrame(context, render);
+            }
+            // The frame's work, without the screenshot's PNG encoding.
+            const auto frameEnd = std::chrono::steady_clock::now();
             if (!TakeScreenshots(options, backend, frame, lastFrame, taken)) exitCode = 1;
+            const auto presentStart = std::chrono::steady_clock::now();
             backend.Present();
+            if (frameTimes.is_open()) {
+                using Ms = std::chrono::duration<double, std::milli>;
+                const double tick = Ms(drawStart - frameStart).count();
+                const double draw = Ms(frameEnd - drawStart).count();
+                const double present = Ms(std::chrono::steady_clock::now() - presentStart).count();
+                char line[96];
+                std::snprintf(line, sizeof line, "%lld %.3f %.3f %.3f %.3f ", frame, tick + draw + present, tick, draw,
+                              present);
+                const std::string& scene = engine::SceneManager::GetActiveScene().name();
+                frameTimes << line << (scene.empty() ? "-" : scene) << '\n';
+            }
             if (lastFrame) quit = true;
 
             if (!options.headless && !options.fixedDt) {

@@ -64,6 +64,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--script", o.scriptFile, "Timed input: taps, drags, wheel and keys")->check(CLI::ExistingFile);
     cli.add_option("--data-dir", o.dataDir, "Application data folder (saves and preferences)");
     cli.add_option("--log", o.logFile, "Also write the log to this file");
+    cli.add_option("--frame-times", o.frameTimesFile,
+                   "Write each frame's time to this file: frame, total ms, ms in the update, the draw and the present, scene");
     cli.add_flag("--test-scene", o.testScene, "Show the backend test scene");
     cli.add_flag("--gallery", o.gallery, "Show the UI gallery");
     cli.add_flag("--languages", o.languages, "Show every language's name and a line of the game in it");

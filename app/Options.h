@@ -27,6 +27,7 @@ struct Options {
     std::string scriptFile;
     std::string dataDir;
     std::string logFile;
+    std::string frameTimesFile;  // one line per frame: "frame total update draw present scene" (ms)
     bool testScene = false;
     bool gallery = false;
     bool languages = false;

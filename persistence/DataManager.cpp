@@ -74,16 +74,32 @@ bool DataManager::WriteEncoded(const std::filesystem::path& path, std::string_vi
     return true;
 }
 
-bool DataManager::WriteSaveFile(std::string_view filename, const nrbf::WriteResult& encoded) {
+std::optional<std::vector<uint8_t>> DataManager::EncodeSave(std::string_view filename, nrbf::WriteResult encoded) {
     if (auto kept = m_keptFiles.find(filename); kept != m_keptFiles.end()) {
         DebugLog::LogError("not saving " + std::string(filename) + ": the file at " + SavedPath(filename).string() +
                                " is kept as it is (" + kept->second + "); this run's changes to it stay in memory only",
                            LogModule);
-        return false;
+        return std::nullopt;
     }
-    const bool written = WriteEncoded(SavedPath(filename), filename, encoded);
-    if (written) m_checkedFiles.emplace(filename);
-    return written;
+    if (!encoded) {
+        DebugLog::LogError("error saving " + std::string(filename) + ": " + encoded.ErrorMessage(), LogModule);
+        return std::nullopt;
+    }
+    // From here on the file on disk is ours: either the old content or what this run writes.
+    m_checkedFiles.emplace(filename);
+    return std::move(encoded).Value();
+}
+
+bool DataManager::WriteNow(std::string_view filename, std::span<const uint8_t> bytes) {
+    const std::string error = m_fileWriter(SavedPath(filename), bytes);
+    if (error.empty()) return true;
+    DebugLog::LogError("error saving " + std::string(filename) + ": " + error, LogModule);
+    return false;
+}
+
+void DataManager::SetFileWriter(SaveWriter::WriteFn write) {
+    m_fileWriter = write ? write : SaveWriter::WriteFn(&SaveFile::WriteAtomic);
+    m_writer.SetWriteFunction(m_fileWriter);
 }
 
 std::optional<std::vector<uint8_t>> DataManager::ReadSaveFile(std::string_view filename) {
@@ -266,11 +282,14 @@ void DataManager::UpdateMyNameInCache(std::string_view myId, std::string_view ne
 
 void DataManager::DeleteAll() {
     // Dropped first: a queued save of a deleted file would bring it back with the next flush.
-    const size_t dropped = m_saveOueue.size();
+    size_t dropped = m_saveOueue.size();
     m_saveOueue.clear();
     m_workQueue.clear();
     m_flushing = false;
     m_waitLeft = SaveInterval;
+    // What the save thread holds goes too; a write it has begun ends before anything is deleted, so
+    // it cannot put a file back after its deletion.
+    dropped += m_writer.Drop();
 
     std::vector<std::string> names;
     for (std::string_view name :
@@ -306,9 +325,9 @@ void DataManager::Tick(float deltaTime) {
         m_workQueue.pop_front();
         auto it = m_saveOueue.find(name);
         if (it == m_saveOueue.end()) continue;  // written by FlushAll meanwhile
-        std::function<bool()> write = std::move(it->second);
+        auto encode = std::move(it->second);
         m_saveOueue.erase(it);
-        write();
+        if (std::optional<std::vector<uint8_t>> bytes = encode()) m_writer.Post(SavedPath(name), name, std::move(*bytes));
         return;  // one file per frame
     }
     // The snapshot is done: the next period starts with this frame.
@@ -317,11 +336,16 @@ void DataManager::Tick(float deltaTime) {
 }
 
 bool DataManager::FlushAll() {
+    // What the save thread was given is older than what is queued here, so it lands first.
+    m_writer.Wait();
     bool ok = true;
     // Taken out first: a write never queues, but the map must not change under the loop regardless.
     auto queued = std::move(m_saveOueue);
     m_saveOueue.clear();
-    for (auto& entry : queued) ok = entry.second() && ok;
+    for (auto& entry : queued) {
+        std::optional<std::vector<uint8_t>> bytes = entry.second();
+        ok = bytes && WriteNow(entry.first, *bytes) && ok;
+    }
     return ok;
 }
 

@@ -2,11 +2,13 @@
 // every record loaded, and a save queue that the frame flushes.
 //
 // Callers get the cached record itself, change it in place and hand it back to its Save operation,
-// which queues the file. Every half second the queued file names are taken in order and written one
-// per frame, so a burst of changes (a win touches the profile, the progress and the items) costs one
-// write per file, and a file saved many times in the period is written once with the state it has at
-// the moment of writing. FlushAll writes everything queued at once: the application calls it when it
-// quits or goes to the background, or the saves of the last half second would be lost.
+// which queues the file. Every half second the queued file names are taken in order, one per frame:
+// the frame encodes the record as it is at that moment and hands the bytes to the save thread
+// (SaveWriter), which puts them on the disk, so the frame never waits for the storage. A burst of
+// changes (a win touches the profile, the progress and the items) costs one write per file, and a file
+// saved many times in the period is written once. FlushAll writes everything queued at once and waits
+// until it and every write handed over before are on the disk: the application calls it when it quits
+// or goes to the background, or the saves of the last half second would be lost.
 //
 // Files are written whole to a temporary file, flushed and renamed over the old one, so a crash leaves
 // either the old or the new file. A missing file gives the record's defaults. A save file that is
@@ -32,6 +34,8 @@
 #include "persistence/LeaderboardCache.h"
 #include "persistence/PlayerProfile.h"
 #include "persistence/SaveCollections.h"
+#include "persistence/SaveFile.h"
+#include "persistence/SaveWriter.h"
 #include "shell/DebugLog.h"
 
 #include <cstdint>
@@ -42,6 +46,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,17 +125,12 @@ public:
 
     // Serializes the record into its file; false (and the log line "error saving <file>: <why>") on
     // failure, and false when the file is kept from being written over in this run (logged).
+    // Waits for the save thread first, so an older queued write of the file cannot land after it.
     template <class T>
     bool SaveObject(const T& object, std::string_view filename) {
-        DebugLog::Log("saving " + std::string(filename), LogModule);
-        // A file nobody looked at in this run may still be a damaged one that must not be lost.
-        if (!m_checkedFiles.contains(filename)) {
-            if (std::optional<std::vector<uint8_t>> bytes = ReadSaveFile(filename)) {
-                nrbf::Result<T> record = nrbf::ReadRecord<T>(*bytes);
-                if (!record) SetAside(filename, "error deserializing " + std::string(filename) + ": " + record.ErrorMessage());
-            }
-        }
-        return WriteSaveFile(filename, nrbf::WriteRecord(object));
+        m_writer.Wait();
+        std::optional<std::vector<uint8_t>> bytes = PrepareSave(object, filename);
+        return bytes && WriteNow(filename, *bytes);
     }
     // The record of the file; nothing when the file is missing, unreadable ("error loading", the file is
     // kept in place), no save file ("error loading", moved aside) or does not decode into T ("error
@@ -272,19 +272,40 @@ public:
 
     // --- The save queue.
 
-    // Drives the flush: call once per frame with the frame's time.
+    // Drives the flush: call once per frame with the frame's time. The frame's file is handed to the
+    // save thread; WaitForWrites tells when it is on the disk.
     void Tick(float deltaTime);
-    // Writes every queued file now; false when any write failed (each failure is logged).
+    // Writes every queued file now, on the calling thread, after the save thread has finished what it
+    // was given; false when any write failed (each failure is logged).
     bool FlushAll();
-    // The queued file names, in the order the flush takes them.
+    // Returns once every file handed to the save thread is written (or failed, logged).
+    void WaitForWrites() { m_writer.Wait(); }
+    // The queued file names, in the order the flush takes them (not those with the save thread).
     std::vector<std::string> QueuedFiles() const;
+    // How files reach the disk, for tests that need a slow or failing disk: by default
+    // SaveFile::WriteAtomic. Waits for the save thread first.
+    void SetFileWriter(SaveWriter::WriteFn write);
 
 private:
     // The queue keeps the object, not a copy: the file gets the state at the moment of writing.
     template <class T>
     void Enqueue(std::string_view filename, std::shared_ptr<T> object) {
         std::string name(filename);
-        m_saveOueue.insert_or_assign(name, [this, object, name] { return SaveObject(*object, name); });
+        m_saveOueue.insert_or_assign(name, [this, object, name] { return PrepareSave(*object, name); });
+    }
+    // Logs "saving <file>", makes sure a damaged file nobody looked at in this run is not written over,
+    // and encodes the record: the bytes to write, or nothing when the file must not or cannot be
+    // written (logged).
+    template <class T>
+    std::optional<std::vector<uint8_t>> PrepareSave(const T& object, std::string_view filename) {
+        DebugLog::Log("saving " + std::string(filename), LogModule);
+        if (!m_checkedFiles.contains(filename)) {
+            if (std::optional<std::vector<uint8_t>> bytes = ReadSaveFile(filename)) {
+                nrbf::Result<T> record = nrbf::ReadRecord<T>(*bytes);
+                if (!record) SetAside(filename, "error deserializing " + std::string(filename) + ": " + record.ErrorMessage());
+            }
+        }
+        return EncodeSave(filename, nrbf::WriteRecord(object));
     }
     template <class T>
     void ClearSlot(std::shared_ptr<T>& cache, std::string_view filename) {
@@ -299,8 +320,10 @@ private:
     }
 
     bool WriteEncoded(const std::filesystem::path& path, std::string_view filename, const nrbf::WriteResult& encoded);
-    // WriteEncoded into the save folder, unless the file is kept from writing.
-    bool WriteSaveFile(std::string_view filename, const nrbf::WriteResult& encoded);
+    // The encoded bytes for the save folder, unless the file is kept from writing or did not encode.
+    std::optional<std::vector<uint8_t>> EncodeSave(std::string_view filename, nrbf::WriteResult encoded);
+    // Writes into the save folder on the calling thread; false (logged) on failure.
+    bool WriteNow(std::string_view filename, std::span<const uint8_t> bytes);
     // The bytes of a save file that is there and readable. A missing file is nothing; any other
     // failure is logged, and the file is moved aside or kept in place as the header says.
     std::optional<std::vector<uint8_t>> ReadSaveFile(std::string_view filename);
@@ -335,12 +358,15 @@ private:
     // Save files left where they are -> why ("it could not be read: ..."); never written this run.
     std::map<std::string, std::string, std::less<>> m_keptFiles;
 
-    // File name -> the write of the object queued for it; a later save of the file replaces the entry.
-    std::map<std::string, std::function<bool()>, std::less<>> m_saveOueue;
+    // File name -> the encoding of the object queued for it; a later save of the file replaces the entry.
+    std::map<std::string, std::function<std::optional<std::vector<uint8_t>>()>, std::less<>> m_saveOueue;
     bool m_inited = false;
 
     // The flush task: waiting out the interval, then writing the snapshot's files one per Tick.
     double m_waitLeft = SaveInterval;
     bool m_flushing = false;
     std::deque<std::string> m_workQueue;
+    SaveWriter::WriteFn m_fileWriter = &SaveFile::WriteAtomic;
+    // Last, so it is the first to go: it finishes the writes it was given before the rest is destroyed.
+    SaveWriter m_writer;
 };

@@ -1,5 +1,7 @@
 #include "shell/DebugLog.h"
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -33,7 +35,17 @@ std::string MakeLine(std::string_view module, std::string_view marker, std::stri
     return line;
 }
 
+// Taken while the program's statics are set up, before main runs.
+const std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
+
 } // namespace
+
+std::string DebugLog::TimeStamp() {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
+    char text[32];
+    std::snprintf(text, sizeof text, "[%7.3f] ", seconds);
+    return text;
+}
 
 void DebugLog::Log(std::string_view text, std::string_view module) {
     Write(Level::Info, module, MakeLine(module, "", text));
@@ -62,12 +74,15 @@ void DebugLog::Write(Level level, std::string_view module, std::string line) {
         }
         recent.push_back(line);
 
-        if (state.echoToStderr) {
-            std::cerr << line << '\n';
-        }
-        if (state.file.is_open()) {
-            // Flushed per line so that the file holds everything up to a crash.
-            state.file << line << '\n' << std::flush;
+        if (state.echoToStderr || state.file.is_open()) {
+            const std::string stamp = TimeStamp();
+            if (state.echoToStderr) {
+                std::cerr << stamp << line << '\n';
+            }
+            if (state.file.is_open()) {
+                // Flushed per line so that the file holds everything up to a crash.
+                state.file << stamp << line << '\n' << std::flush;
+            }
         }
         listeners.reserve(state.listeners.size());
         for (const auto& entry : state.listeners) {

@@ -12,7 +12,9 @@
 
 // The framework log. Every line goes to stderr (unless switched off), to the log file when one is open
 // (the game's --log flag) and to every listener (tests, the developer page). The module is the
-// writer's class name ("DataManager", "GameRes"); the boot writes as "AppInit".
+// writer's class name ("DataManager", "GameRes"); the boot writes as "AppInit". On stderr and in the
+// file each line starts with the seconds since the process started ("[  0.123] [AppInit] ..."), so
+// the phases of a boot can be read off the log; listeners and the kept lines get the line itself.
 class DebugLog {
 public:
     enum class Level { Info, Warning, Error };
@@ -39,6 +41,10 @@ public:
     static void CloseLogFile();
 
     static void SetEchoToStderr(bool on);
+
+    // "[  0.123] ": the seconds since the process started, as every line on stderr and in the file
+    // begins.
+    static std::string TimeStamp();
 
     // Listeners run in the order they were added, on the thread that logged. A listener may log
     // itself; it sees its own line too, so it must not log from every call.

@@ -1,6 +1,6 @@
 // What the save store costs when the player quits with every file changed: a FlushAll of the whole
-// queue (each file encoded, written, fsync'ed and renamed), plus single-file writes and preference
-// writes for scale.
+// queue (each file encoded, written, fsync'ed and renamed), plus single-file writes, what the frame
+// pays when the periodic flush hands a file to the save thread, and preference writes for scale.
 #include "persistence/DataManager.h"
 #include "persistence/PrefStore.h"
 
@@ -114,6 +114,28 @@ void BM_SaveProfileFile(benchmark::State& state) {
     DebugLog::SetEchoToStderr(true);
 }
 BENCHMARK(BM_SaveProfileFile)->Unit(benchmark::kMicrosecond);
+
+// What the frame itself spends when the periodic flush takes the profile: encoding it and handing it
+// to the save thread. The disk's part is BM_SaveProfileFile, on another thread.
+void BM_FrameTickHandsOverProfile(benchmark::State& state) {
+    DebugLog::SetEchoToStderr(false);
+    ScratchFolder folder;
+    DataManager dm(folder.Path());
+    PlayerProfile& p = dm.GetProfile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++p.coins;
+        dm.SaveProfile(p);
+        state.ResumeTiming();
+        dm.Tick(DataManager::SaveInterval);  // the period is over: this frame takes the profile
+        state.PauseTiming();
+        dm.Tick(0.f);  // the flush finds its list done
+        dm.WaitForWrites();
+        state.ResumeTiming();
+    }
+    DebugLog::SetEchoToStderr(true);
+}
+BENCHMARK(BM_FrameTickHandsOverProfile)->Unit(benchmark::kMicrosecond);
 
 // A counter written into the preference store (each write its own transaction).
 void BM_PrefStoreSetInt(benchmark::State& state) {

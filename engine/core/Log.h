@@ -1,4 +1,5 @@
-// The engine's own log. The game has its framework log on top; both end up in the same sinks.
+// The engine's own log. The game has its framework log on top; both end up in the same sinks, and
+// both stamp their lines with the time since the start in the same form.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,10 @@ public:
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
     static void SetStderr(bool enabled);
+
+    // "[  0.123] ": the seconds since the process started. Lines on stderr begin with it; sinks get
+    // the bare text and add it where they write for people (the game's --log file).
+    static std::string TimeStamp();
 };
 
 }  // namespace engine

@@ -92,6 +92,11 @@ struct PhysicsWorld::Impl {
         // Nothing asks for overlapping pairs, so the broadphase need not keep any.
         pairCache = std::make_unique<btNullPairCache>();
         broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
+        // Otherwise every added or moved collider searches the trees for the pairs it now overlaps,
+        // right away, only for the null cache to throw them out: on a board with many rings over one
+        // another that is a search through most of the board per ring, per frame. Deferred, the
+        // search would run in the world's collision pass, which a query-only world never runs.
+        broadphase->m_deferedcollide = true;
         world = std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), configuration.get());
     }
 

@@ -65,6 +65,13 @@ engine::PixelSize SdlRenderer::ScreenSize() const {
     return {frame.width, frame.height};
 }
 
+void SdlRenderer::SetBackgroundTextureLoading(bool on) {
+    m_textures->SetBackgroundLoading(on);
+    if (on) m_textures->WarmUp();
+}
+size_t SdlRenderer::PendingTextures() const { return m_textures->Pending(); }
+void SdlRenderer::FinishTextures() { m_textures->FinishPending(); }
+
 void SdlRenderer::BeginFrame(const Color& clear) {
     ++m_frame;
     m_textures->Trim(m_frame);

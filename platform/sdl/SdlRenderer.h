@@ -42,6 +42,11 @@ public:
     int LastDrawCalls() const { return m_drawCalls; }
     // Drops every cached texture (tests, or after the device lost its textures).
     void ClearCaches();
+    // Pictures rasterized by worker threads, left out of the frames until they are ready
+    // (SdlTextureCache); off by default. FinishTextures makes every picture asked for so far.
+    void SetBackgroundTextureLoading(bool on);
+    size_t PendingTextures() const;
+    void FinishTextures();
     // Where in the window the game draws (PortraitFrame of the output size); ScreenSize is its size.
     FrameRect Frame() const;
 

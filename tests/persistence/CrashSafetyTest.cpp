@@ -1,6 +1,7 @@
 // A game killed while it writes its profile must find a whole profile at the next start: a child
 // process saves the profile in a loop and is killed at random moments; after each kill the file must
-// read back as one complete profile that the child wrote.
+// read back as one complete profile that the child wrote, whether the child writes on its own thread
+// (FlushAll, as when quitting) or through the save thread of the frame's flush.
 #include "persistence/DataManager.h"
 #include "tests/persistence/PersistenceTestSupport.h"
 
@@ -21,7 +22,7 @@ std::string NameFor(int serial) { return "City_" + std::string(static_cast<size_
 
 // Tells the parent through `ready` once its first save is on disk, so every kill lands in the loop
 // (a slow machine could otherwise kill most children before they wrote anything).
-[[noreturn]] void SaveForever(const std::filesystem::path& folder, int ready) {
+[[noreturn]] void SaveForever(const std::filesystem::path& folder, int ready, bool onSaveThread) {
     DebugLog::SetEchoToStderr(false);
     DataManager dm(folder);
     PlayerProfile& p = dm.GetProfile();
@@ -30,7 +31,12 @@ std::string NameFor(int serial) { return "City_" + std::string(static_cast<size_
         p.level = p.coins;
         p.playerName = NameFor(p.coins);
         dm.SaveProfile(p);
-        dm.FlushAll();
+        if (onSaveThread) {
+            dm.Tick(DataManager::SaveInterval);  // handed over; the next frame goes on at once
+            if (!told) dm.WaitForWrites();
+        } else {
+            dm.FlushAll();
+        }
         if (!told) {
             const char byte = 1;
             (void)!write(ready, &byte, 1);
@@ -38,7 +44,10 @@ std::string NameFor(int serial) { return "City_" + std::string(static_cast<size_
     }
 }
 
-TEST(CrashSafety, AKilledSaveLeavesAWholeProfile) {
+class CrashSafety : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CrashSafety, AKilledSaveLeavesAWholeProfile) {
+    const bool onSaveThread = GetParam();
     TempFolder folder;
     {
         DataManager dm(folder.Path());
@@ -61,7 +70,7 @@ TEST(CrashSafety, AKilledSaveLeavesAWholeProfile) {
         ASSERT_GE(child, 0) << "fork failed";
         if (child == 0) {
             close(ready[0]);
-            SaveForever(folder.Path(), ready[1]);
+            SaveForever(folder.Path(), ready[1], onSaveThread);
         }
         close(ready[1]);
         char byte = 0;
@@ -89,6 +98,9 @@ TEST(CrashSafety, AKilledSaveLeavesAWholeProfile) {
     DataManager dm(folder.Path());
     EXPECT_EQ(dm.GetProfile().coins, lastCoins);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, CrashSafety, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "SaveThread" : "FlushAll"); });
 
 }  // namespace
 }  // namespace persistence_test

@@ -68,6 +68,7 @@ TEST_F(DataManagerTest, ThreeSavesWithinHalfASecondWriteOnceWithTheLatestState) 
     }
     EXPECT_FALSE(Exists("profile.dat")) << "nothing before the half second";
     dm.Tick(0.2f);  // 0.5 s
+    dm.WaitForWrites();
     EXPECT_EQ(log.Count("[DataManager] saving profile.dat"), 1);
     EXPECT_EQ(ReadSaved<PlayerProfile>("profile.dat").coins, 320);
     for (int i = 0; i < 60; ++i) dm.Tick(0.05f);
@@ -107,6 +108,7 @@ TEST_F(DataManagerTest, TheFlushWritesOneFilePerFrame) {
     dm.Tick(0.016f);
     dm.Tick(0.016f);
     EXPECT_EQ(log.Count("saving "), 4);
+    dm.WaitForWrites();
     EXPECT_EQ(ReadSaved<GamePropsMap>("gameprops_6.dat"), (GamePropsMap{{101, 9}}));
     EXPECT_EQ(ReadSaved<PlayerProfile>("profile.dat").level, 2);
     EXPECT_EQ(ReadSaved<GameProgress>("game_10.dat").stars, (nrbf::List<int32_t>{3}));
@@ -566,6 +568,7 @@ TEST_F(DataManagerTest, DeleteAllDropsEveryQueuedSave) {
     dm.SaveProgress(42, 1, 1);  // a slot outside the range has a file too
     dm.SaveNpcStatus(NpcStatus(4));
     dm.Tick(0.5f);  // the flush has started: one file is written, the others wait for their frames
+    dm.WaitForWrites();
     ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 
     dm.DeleteAll();

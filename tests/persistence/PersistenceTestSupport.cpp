@@ -24,9 +24,23 @@ TempFolder::~TempFolder() {
 }
 
 LogCapture::LogCapture()
-    : m_listener([this](DebugLog::Level, const std::string&, const std::string& line) { m_lines.push_back(line); }) {}
+    : m_listener([this](DebugLog::Level, const std::string&, const std::string& line) {
+          std::lock_guard lock(m_mutex);
+          m_lines.push_back(line);
+      }) {}
+
+std::vector<std::string> LogCapture::Lines() const {
+    std::lock_guard lock(m_mutex);
+    return m_lines;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(m_mutex);
+    m_lines.clear();
+}
 
 int LogCapture::Count(std::string_view text) const {
+    std::lock_guard lock(m_mutex);
     int n = 0;
     for (const auto& line : m_lines) n += line.find(text) != std::string::npos ? 1 : 0;
     return n;

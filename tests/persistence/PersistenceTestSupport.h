@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,17 +26,19 @@ private:
     std::filesystem::path m_path;
 };
 
-// Every log line written while it lives, as written ("[DataManager] saving profile.dat").
+// Every log line written while it lives, as written ("[DataManager] saving profile.dat"), from any
+// thread (the save thread logs its failures).
 class LogCapture {
 public:
     LogCapture();
-    const std::vector<std::string>& Lines() const { return m_lines; }
+    std::vector<std::string> Lines() const;
     // Lines that contain `text`.
     int Count(std::string_view text) const;
     bool Has(std::string_view text) const { return Count(text) > 0; }
-    void Clear() { m_lines.clear(); }
+    void Clear();
 
 private:
+    mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
     DebugLog::ScopedListener m_listener;
 };

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,8 @@ TEST_F(DebugLogTest, WritesToStderrUnlessSwitchedOff) {
     DebugLog::SetEchoToStderr(true);
     testing::internal::CaptureStderr();
     DebugLog::LogError("no save folder", "DataManager");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[DataManager] error: no save folder\n");
+    EXPECT_TRUE(std::regex_match(testing::internal::GetCapturedStderr(),
+                                 std::regex(R"(\[ *[0-9]+\.[0-9]{3}\] \[DataManager\] error: no save folder\n)")));
 
     DebugLog::SetEchoToStderr(false);
     testing::internal::CaptureStderr();
@@ -101,7 +103,16 @@ TEST_F(DebugLogTest, LogFileReceivesEveryLineUntilClosed) {
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"[AppInit] one", "[AppInit] warning: two"}));
+    // Each line in the file begins with the seconds since the start.
+    ASSERT_EQ(lines.size(), 2u);
+    const std::regex stamped(R"(\[ *[0-9]+\.[0-9]{3}\] (.*))");
+    std::vector<std::string> texts;
+    for (const std::string& line : lines) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, stamped)) << line;
+        texts.push_back(m[1]);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"[AppInit] one", "[AppInit] warning: two"}));
     std::filesystem::remove(path);
 }
 

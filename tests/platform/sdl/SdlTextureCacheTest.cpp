@@ -3,6 +3,7 @@
 #include "platform/sdl/SdlTextureCache.h"
 
 #include <SDL.h>
+#include <filesystem>
 #include <fstream>
 
 namespace platform {
@@ -77,6 +78,83 @@ TEST_F(SdlTextureCacheTest, MissingOrBrokenPicturesGiveNullEveryTime) {
     EXPECT_EQ(cache.ResolvePath("nothing/here"), "");
     std::string absolute = std::string(SDL_TEST_FIXTURES) + "/two_tone.svg";
     EXPECT_EQ(cache.ResolvePath(absolute), absolute);
+}
+
+// With background loading a new SVG is left out (null) until a worker has made it; the frame that
+// finds it ready uploads it, and FinishPending or switching off makes everything that waits.
+TEST_F(SdlTextureCacheTest, BackgroundLoadingLeavesAPictureOutUntilItIsMade) {
+    std::filesystem::path dir = testing::ScratchDir("texture_cache_background");
+    std::filesystem::copy_file(std::string(SDL_TEST_FIXTURES) + "/two_tone.svg", dir / "two_tone.svg",
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        std::ofstream bad(dir / "broken.svg");
+        bad << "<svg this is not";
+    }
+    SdlTextureCache cache(m_renderer, dir.string());
+    cache.SetBackgroundLoading(true);
+    EXPECT_EQ(cache.Get({"two_tone", 100, 100}, 1), nullptr) << "the frame does not wait for the raster";
+    EXPECT_EQ(cache.Get({"broken", 100, 100}, 1), nullptr);
+    EXPECT_EQ(cache.Pending(), 2u);
+
+    SDL_Texture* made = nullptr;
+    for (uint64_t frame = 2; frame < 2000 && !made; ++frame) {
+        made = cache.Get({"two_tone", 100, 100}, frame);
+        if (!made) SDL_Delay(1);
+    }
+    ASSERT_NE(made, nullptr) << "the worker never delivered";
+    int w = 0, h = 0;
+    SDL_QueryTexture(made, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, SdlTextureCache::QuantizeSize(100));
+    EXPECT_EQ(cache.Get({"two_tone.svg", 101, 101}, 3000), made) << "made once for nearby sizes";
+
+    cache.FinishPending();
+    EXPECT_EQ(cache.Pending(), 0u);
+    EXPECT_EQ(cache.Get({"broken", 100, 100}, 3001), nullptr) << "a picture that does not decode stays out";
+    EXPECT_EQ(cache.Pending(), 0u) << "and is not tried again";
+
+    // A size far from every raster: drawn from the nearest raster until its own is made.
+    EXPECT_EQ(cache.Get({"two_tone", 300, 300}, 3002), made);
+    EXPECT_EQ(cache.Pending(), 1u);
+    cache.SetBackgroundLoading(false);
+    EXPECT_EQ(cache.Pending(), 0u) << "switching off makes what waits";
+    SDL_Texture* big = cache.Get({"two_tone", 300, 300}, 3003);
+    ASSERT_NE(big, nullptr);
+    EXPECT_NE(big, made);
+    EXPECT_NE(cache.Get({"two_tone", 600, 600}, 3003), nullptr) << "and later pictures come at once again";
+}
+
+// A picture that grows a little every frame (a zoom, a pop-up) is drawn from the raster it has until
+// the size has stayed asked for half a second; rasters it no longer uses go.
+TEST_F(SdlTextureCacheTest, ASizeThatKeepsChangingIsDrawnFromTheNearRasterUntilItSettles) {
+    SdlTextureCache cache(m_renderer, SDL_TEST_FIXTURES);
+    cache.SetBackgroundLoading(true);
+    cache.Get({"two_tone", 100, 100}, 1);
+    cache.FinishPending();
+    SDL_Texture* first = cache.Get({"two_tone", 100, 100}, 2);
+    ASSERT_NE(first, nullptr);
+
+    uint64_t frame = 3;
+    for (int size = 101; size <= 120; ++size, ++frame) {
+        EXPECT_EQ(cache.Get({"two_tone", size, size}, frame), first) << size << " px is near 100 px";
+    }
+    EXPECT_EQ(cache.Size(), 3u) << "one wish per raster size passed through, none of them made";
+    // The last size stays: after half a second it gets its own raster.
+    SDL_Texture* settled = nullptr;
+    for (int i = 0; i < 2000 && !settled; ++i, ++frame) {
+        SDL_Texture* t = cache.Get({"two_tone", 120, 120}, frame);
+        if (t != first) settled = t;
+        if (!settled) SDL_Delay(1);
+        cache.Trim(frame);
+    }
+    ASSERT_NE(settled, nullptr) << "the settled size never got its own raster";
+    int w = 0, h = 0;
+    SDL_QueryTexture(settled, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, SdlTextureCache::QuantizeSize(120));
+    for (int i = 0; i < 70; ++i, ++frame) {
+        cache.Get({"two_tone", 120, 120}, frame);
+        cache.Trim(frame);
+    }
+    EXPECT_EQ(cache.Size(), 1u) << "the replaced 100 px raster and the sizes passed through are gone";
 }
 
 }  // namespace
