@@ -63,6 +63,8 @@ using engine::Vector3;
 
 constexpr float kDt = 1.f / 60.f;
 constexpr int kLevel = 10;
+// Every run times the same frames (ten seconds of play), so the worst frames of two builds compare.
+constexpr int kFramesPerRun = 600;
 // The two pins of data/scripts/level10-pulls.txt: the free blue ring and the twisted yellow one.
 const Vector2 kFreePin{0.f, -3.5f};
 const Vector2 kTwistedPin{-4.f, 2.f};
@@ -89,18 +91,23 @@ public:
         const auto t0 = std::chrono::steady_clock::now();
         frame();
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-        m_worst = std::max(m_worst, us);
+        if (us > m_worst) {
+            m_worst = us;
+            m_worstAt = m_count;
+        }
         m_total += us;
         ++m_count;
     }
     void Report(benchmark::State& state) const {
         state.counters["worst_us"] = m_worst;
+        state.counters["worst_frame"] = static_cast<double>(m_worstAt);  // counted from the first timed frame
         state.counters["mean_us"] = m_count ? m_total / m_count : 0.0;
         state.counters["frames"] = static_cast<double>(m_count);
     }
 
 private:
     double m_worst = 0.0;
+    long m_worstAt = 0;
     double m_total = 0.0;
     long m_count = 0;
 };
@@ -232,7 +239,7 @@ void BM_MainSceneSettled(benchmark::State& state) {
     state.counters["rings"] = static_cast<double>(scene.Rings().size());
     state.counters["drawCommands"] = static_cast<double>(scene.Commands());
 }
-BENCHMARK(BM_MainSceneSettled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainSceneSettled)->Unit(benchmark::kMicrosecond)->Iterations(kFramesPerRun);
 
 // Frames from the finger's lift until two seconds later: the slide, the flight into the collect
 // area and the landing. Then the level starts again, untimed.
@@ -271,7 +278,7 @@ void BM_MainScenePull(benchmark::State& state) {
     times.Report(state);
     state.counters["pulls"] = pulls;
 }
-BENCHMARK(BM_MainScenePull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainScenePull)->Unit(benchmark::kMicrosecond)->Iterations(kFramesPerRun);
 
 // Frames while the twisted ring is on its way to the blocker and back; the wobbles after it settle
 // untimed and the same ring is tapped again.
@@ -335,7 +342,7 @@ void BM_MainSceneSpringBack(benchmark::State& state) {
     times.Report(state);
     state.counters["springs"] = springs;
 }
-BENCHMARK(BM_MainSceneSpringBack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainSceneSpringBack)->Unit(benchmark::kMicrosecond)->Iterations(kFramesPerRun);
 
 }  // namespace
 
