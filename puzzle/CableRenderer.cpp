@@ -103,6 +103,14 @@ std::vector<CableRenderer::PathPlace> CableRenderer::PlacesAlong(const std::vect
 
 const CableComponent* CableRenderer::Cable() const { return GetComponent<CableComponent>(); }
 
+bool CableRenderer::WorldBounds(WorldRect& out) const {
+    const CableComponent* cable = Cable();
+    if (!cable || cable->Path().size() < 2) return false;
+    const float reach = std::max({m_rimWidth, m_bandWidth * kMarkScale, m_shineWidth}) +
+                        std::max(glm::length(m_shadowOffset), glm::length(m_shineOffset));
+    return BoundsOf(cable->Path(), std::fabs(reach), out);
+}
+
 void CableRenderer::Emit(const RenderView& view, DrawList& list) {
     const CableComponent* cable = Cable();
     if (!cable) return;

@@ -52,6 +52,8 @@ public:
     static std::vector<PathPlace> PlacesAlong(const std::vector<engine::Vector3>& path, float spacing);
 
     void Emit(const engine::RenderView& view, engine::DrawList& list) override;
+    // The path grown by everything drawn beside it: the rim, the shadow and shine offsets, the marks.
+    bool WorldBounds(engine::WorldRect& out) const override;
     const char* TypeName() const override { return "CableRenderer"; }
 
 private:

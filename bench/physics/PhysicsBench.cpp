@@ -160,6 +160,20 @@ void BM_SetMesh400Triangles(benchmark::State& state) {
 }
 BENCHMARK(BM_SetMesh400Triangles);
 
+void BM_SetMeshSameTriangles(benchmark::State& state) {
+    // A ring sliding off: the same band, moved, every frame; the collider refits its tree.
+    Board& board = SharedBoard();
+    CableMesh meshes[2] = {Band400(0.f), Band400(0.f)};
+    for (auto& v : meshes[1].vertices) v.x += 0.3f;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const CableMesh& mesh = meshes[i++ & 1];
+        benchmark::DoNotOptimize(board.world.SetMesh(board.bands[0], mesh.vertices, mesh.indices));
+    }
+    state.counters["triangles"] = static_cast<double>(meshes[0].TriangleCount());
+}
+BENCHMARK(BM_SetMeshSameTriangles);
+
 void BM_CableUpdateAndMesh(benchmark::State& state) {
     // One frame of a pull: a disc moves, the four-pin ring updates and remeshes.
     CableShape cable = Ring({{0.f, 0.f, 0.f}, {2.f, 0.f, 0.f}, {2.f, 2.f, 0.f}, {0.f, 2.f, 0.f}});

@@ -18,6 +18,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *m_gameObject; }
+    // False only between construction and being added to an object.
+    bool HasGameObject() const { return m_gameObject != nullptr; }
     Transform& transform() const;
 
     bool enabled() const { return m_enabled; }
@@ -51,6 +53,14 @@ public:
     // How many times OnDisable has run: coroutines started before a disable end with it.
     uint32_t DeactivationCount() const { return m_deactivations; }
 
+    // What the UI's walk over every object looks for each frame, told by a bit instead of a
+    // dynamic_cast per component (each of those types marks itself when made).
+    enum UiRole : uint8_t { kUiCanvas = 1, kUiGraphic = 2, kUiCanvasGroup = 4, kUiRectMask = 8 };
+    bool HasUiRole(uint8_t role) const { return (m_uiRoles & role) != 0; }
+
+protected:
+    void AddUiRole(uint8_t role) { m_uiRoles = static_cast<uint8_t>(m_uiRoles | role); }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -65,6 +75,7 @@ private:
     bool m_live = false;       // OnEnable has run and OnDisable has not yet
     uint32_t m_deactivations = 0;
     int m_engineSlot = -1;     // index in the engine's update list
+    uint8_t m_uiRoles = 0;
 };
 
 }  // namespace engine

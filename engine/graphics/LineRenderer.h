@@ -4,6 +4,7 @@
 
 #include "engine/graphics/Renderer.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -19,6 +20,7 @@ public:
     void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
 
     void Emit(const RenderView& view, DrawList& list) override;
+    bool WorldBounds(WorldRect& out) const override;
     const char* TypeName() const override { return "LineRenderer"; }
 
 private:
@@ -29,7 +31,7 @@ private:
         float pixelWidth = -1.f;
         Color color;
         bool loop = false;
-        ScreenMesh mesh;
+        std::shared_ptr<ScreenMesh> mesh;  // drawn as it is, shared with the draw list
     };
     Cache m_cache;
 };

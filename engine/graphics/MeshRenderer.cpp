@@ -4,6 +4,11 @@
 
 namespace engine {
 
+bool MeshRenderer::WorldBounds(WorldRect& out) const {
+    if (!m_mesh || m_mesh->indices.empty()) return false;
+    return BoundsOf(m_mesh->vertices, transform().localToWorldMatrix(), 0.f, out);
+}
+
 void MeshRenderer::Emit(const RenderView& view, DrawList& list) {
     if (!m_mesh || m_mesh->indices.empty() || !m_mesh->Valid()) return;
     const Mesh& m = *m_mesh;

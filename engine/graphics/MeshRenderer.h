@@ -14,6 +14,7 @@ public:
     void SetMesh(std::shared_ptr<Mesh> mesh) { m_mesh = std::move(mesh); }
 
     void Emit(const RenderView& view, DrawList& list) override;
+    bool WorldBounds(WorldRect& out) const override;
     const char* TypeName() const override { return "MeshRenderer"; }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/graphics/RenderSystem.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/render/Shapes.h"
 
@@ -8,6 +9,13 @@
 #include <cmath>
 
 namespace engine {
+
+namespace {
+
+// Soft edges and rounding reach a few pixels past a renderer's box; the view test allows for them.
+constexpr float kViewSlackPixels = 4.f;
+
+}  // namespace
 
 RenderView RenderSystem::ViewFor(const Camera& camera) {
     RenderView view;
@@ -24,7 +32,17 @@ void RenderSystem::Build() {
     m_list.Clear();
     m_clear = Color::Black();
     auto cameras = Camera::allCameras();  // sorted by depth
-    std::vector<Renderer*> renderers = FindObjectsOfType<Renderer>();
+    // The renderers that may draw this frame, in creation order; each one's box is asked once.
+    m_drawable.clear();
+    for (Renderer* r : Renderer::All()) {
+        if (!r->HasGameObject() || !r->enabled() || r->IsDestroyPending() || !r->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        Drawable d;
+        d.renderer = r;
+        d.bounded = r->WorldBounds(d.bounds);
+        m_drawable.push_back(d);
+    }
     bool first = true;
     for (Camera* camera : cameras) {
         if (!camera->isActiveAndEnabled()) continue;
@@ -49,10 +67,15 @@ void RenderSystem::Build() {
             bg.indices = {0, 1, 2, 0, 2, 3};
             m_list.AddMesh(key, std::move(bg));
         }
-        for (Renderer* r : renderers) {
-            if (!r->enabled() || r->IsDestroyPending()) continue;
-            if (!camera->RendersLayer(r->gameObject().layer())) continue;
-            r->Emit(view, m_list);
+        // What lies wholly outside the camera's view would be clipped away to the last pixel: it is not
+        // emitted at all, so a renderer that two cameras could see builds only for the one that shows it.
+        WorldRect seen = camera->viewRect();
+        const float slack = view.pixelsPerUnit > 0.f ? kViewSlackPixels / view.pixelsPerUnit : 0.f;
+        seen = {seen.xMin - slack, seen.yMin - slack, seen.xMax + slack, seen.yMax + slack};
+        for (const Drawable& d : m_drawable) {
+            if (!camera->RendersLayer(d.renderer->gameObject().layer())) continue;
+            if (d.bounded && !seen.Overlaps(d.bounds)) continue;
+            d.renderer->Emit(view, m_list);
         }
         m_list.PopClip();
     }

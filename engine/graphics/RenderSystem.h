@@ -1,6 +1,6 @@
 // Builds the world part of the frame: for every enabled camera, in depth order, each renderer on a
-// layer the camera sees emits into the draw list, clipped to the camera's viewport. The UI adds its
-// canvases on top of the same list.
+// layer the camera sees, and not wholly outside its view, emits into the draw list, clipped to the
+// camera's viewport. The UI adds its canvases on top of the same list.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -26,7 +26,14 @@ public:
     static RenderView ViewFor(const Camera& camera);
 
 private:
+    struct Drawable {
+        Renderer* renderer = nullptr;
+        bool bounded = false;
+        WorldRect bounds;
+    };
+
     DrawList m_list;
+    std::vector<Drawable> m_drawable;  // kept to spare an allocation a frame
     Color m_clear = Color::Black();
 };
 

@@ -2,7 +2,64 @@
 
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
+
+namespace {
+
+std::vector<Renderer*>& Registry() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+
+}  // namespace
+
+Renderer::Renderer() { Registry().push_back(this); }
+
+Renderer::~Renderer() {
+    // Most go in the order they came, from the back.
+    auto& r = Registry();
+    for (size_t i = r.size(); i-- > 0;) {
+        if (r[i] == this) {
+            r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+}
+
+const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+
+bool Renderer::BoundsOf(const std::vector<Vector3>& points, const Matrix4& toWorld, float margin, WorldRect& out) {
+    if (points.empty()) return false;
+    WorldRect box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const Vector3& p : points) {
+        const Vector4 w = toWorld * Vector4(p, 1.f);
+        if (!std::isfinite(w.x) || !std::isfinite(w.y)) return false;
+        box.xMin = std::min(box.xMin, w.x);
+        box.xMax = std::max(box.xMax, w.x);
+        box.yMin = std::min(box.yMin, w.y);
+        box.yMax = std::max(box.yMax, w.y);
+    }
+    if (!std::isfinite(margin)) return false;
+    out = {box.xMin - margin, box.yMin - margin, box.xMax + margin, box.yMax + margin};
+    return true;
+}
+
+bool Renderer::BoundsOf(const std::vector<Vector3>& worldPoints, float margin, WorldRect& out) {
+    if (worldPoints.empty() || !std::isfinite(margin)) return false;
+    WorldRect box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const Vector3& p : worldPoints) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        box.xMin = std::min(box.xMin, p.x);
+        box.xMax = std::max(box.xMax, p.x);
+        box.yMin = std::min(box.yMin, p.y);
+        box.yMax = std::max(box.yMax, p.y);
+    }
+    out = {box.xMin - margin, box.yMin - margin, box.xMax + margin, box.yMax + margin};
+    return true;
+}
 
 Material& Renderer::material() {
     if (!m_material) {

@@ -1,11 +1,13 @@
 // Renderers put their object into the frame's draw list, once per camera that sees their layer.
 #pragma once
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/graphics/Material.h"
 #include "engine/render/DrawList.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +26,24 @@ struct RenderView {
 
 class Renderer : public Component {
 public:
+    Renderer();
+    ~Renderer() override;
+
+    // Every renderer that exists, in creation order (the order the draw list gives items that tie);
+    // kept as they are made and destroyed, so a frame never searches the scene for them.
+    static const std::vector<Renderer*>& All();
+
+    // The world x/y box this renderer draws into, for the cameras' view test: false when it cannot
+    // tell (it is then offered to every camera). Outlines, shadows and soft edges lie inside it.
+    virtual bool WorldBounds(WorldRect& out) const {
+        (void)out;
+        return false;
+    }
+    // The x/y box of points, grown by `margin` on every side; false for no points or a point that is
+    // not finite (such a renderer is offered to every camera, as before the test).
+    static bool BoundsOf(const std::vector<Vector3>& points, const Matrix4& toWorld, float margin, WorldRect& out);
+    static bool BoundsOf(const std::vector<Vector3>& worldPoints, float margin, WorldRect& out);
+
     int sortingLayer() const { return m_sortingLayer; }
     void SetSortingLayer(int layer) { m_sortingLayer = layer; }
     int sortingOrder() const { return m_sortingOrder; }

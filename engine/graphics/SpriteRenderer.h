@@ -3,6 +3,7 @@
 
 #include "engine/graphics/Renderer.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -23,9 +24,21 @@ public:
     static constexpr int kMaxRasterSide = 4096;
 
     void Emit(const RenderView& view, DrawList& list) override;
+    bool WorldBounds(WorldRect& out) const override;
     const char* TypeName() const override { return "SpriteRenderer"; }
 
 private:
+    // The quad drawn last time and what it was made from.
+    struct Cache {
+        std::shared_ptr<const ScreenMesh> mesh;
+        Matrix4 toScreen{0.f};
+        Vector2 size{0.f};
+        Color color;
+        bool flipX = false;
+        bool flipY = false;
+        TextureRef texture;
+    };
+    Cache m_cache;
     std::string m_sprite;
     Vector2 m_size{1.f, 1.f};
     Color m_color = Color::White();

@@ -34,13 +34,64 @@ float MinAbs(const Vector3& v) { return std::min({std::fabs(v.x), std::fabs(v.y)
 // below anything the board measures.
 float BoxMargin(const Vector3& halfExtents) { return std::min(0.04f, 0.1f * MinAbs(halfExtents)); }
 
+// A band's tree (unquantized: cheaper to build than a quantized one) whose boxes can be refitted when
+// the same triangles move. Bullet refits only quantized trees; this walks the node array the way its
+// quantized refit does: children follow their parent, the right child after the left one's subtree.
+class RefitBvh : public btOptimizedBvh {
+public:
+    void Refit(const std::vector<btScalar>& vertices, const std::vector<int>& indices) {
+        for (int i = m_curNodeIndex - 1; i >= 0; --i) {
+            btOptimizedBvhNode& node = m_contiguousNodes[i];
+            if (node.m_escapeIndex == -1) {
+                btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+                btVector3 hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+                for (int k = 0; k < 3; ++k) {
+                    const std::size_t v = static_cast<std::size_t>(indices[static_cast<std::size_t>(3 * node.m_triangleIndex + k)]);
+                    const btVector3 p(vertices[3 * v], vertices[3 * v + 1], vertices[3 * v + 2]);
+                    lo.setMin(p);
+                    hi.setMax(p);
+                }
+                node.m_aabbMinOrg = lo;
+                node.m_aabbMaxOrg = hi;
+            } else {
+                const btOptimizedBvhNode& left = m_contiguousNodes[i + 1];
+                const btOptimizedBvhNode& right =
+                    m_contiguousNodes[left.m_escapeIndex == -1 ? i + 2 : i + 1 + left.m_escapeIndex];
+                node.m_aabbMinOrg = left.m_aabbMinOrg;
+                node.m_aabbMinOrg.setMin(right.m_aabbMinOrg);
+                node.m_aabbMaxOrg = left.m_aabbMaxOrg;
+                node.m_aabbMaxOrg.setMax(right.m_aabbMaxOrg);
+            }
+        }
+    }
+    // The box of every triangle (the root's), after a refit.
+    bool Bounds(btVector3& lo, btVector3& hi) const {
+        if (m_curNodeIndex <= 0) return false;
+        lo = m_contiguousNodes[0].m_aabbMinOrg;
+        hi = m_contiguousNodes[0].m_aabbMaxOrg;
+        return true;
+    }
+};
+
+// The mesh shape with its own box settable, so a refit need not go over every triangle six times to
+// find it again.
+class BandShape : public btBvhTriangleMeshShape {
+public:
+    using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+    void SetLocalBox(const btVector3& lo, const btVector3& hi) {
+        m_localAabbMin = lo;
+        m_localAabbMax = hi;
+    }
+};
+
 // Triangle data for Bullet. The arrays must outlive the btTriangleIndexVertexArray that points into
-// them, which must outlive the shape: members are destroyed in reverse order, shape first.
+// them, which must outlive the tree and the shape: members are destroyed in reverse order, shape first.
 struct MeshData {
     std::vector<btScalar> vertices;  // x, y, z per vertex, already scaled
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<RefitBvh> bvh;
+    std::unique_ptr<BandShape> shape;
 };
 
 }  // namespace
@@ -236,9 +287,36 @@ struct PhysicsWorld::Impl {
         data->array = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(data->indices.size() / 3), data->indices.data(), static_cast<int>(3 * sizeof(int)),
             static_cast<int>(slot.meshVertices.size()), data->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        // Unquantized: rebuilding a band's tree is cheaper that way, and bands are rebuilt, not refitted.
-        data->shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), false);
+        // Our own tree, so that a band that changes shape but not its triangles (a ring sliding off)
+        // refits it instead of building a new one.
+        data->shape = std::make_unique<BandShape>(data->array.get(), false, false);
+        btVector3 lo, hi;
+        data->shape->getAabb(btTransform::getIdentity(), lo, hi);
+        data->bvh = std::make_unique<RefitBvh>();
+        data->bvh->build(data->array.get(), false, lo, hi);
+        data->shape->setOptimizedBvh(data->bvh.get());
         return data;
+    }
+
+    // The same triangles in new places: the vertices change in place and the tree is refitted. False
+    // (nothing changed) when the triangles are not the ones the shape was built from.
+    static bool RefitMesh(Slot& slot, std::span<const Vector3> vertices, std::span<const std::uint32_t> indices) {
+        MeshData* data = slot.mesh.get();
+        if (!data || vertices.size() != slot.meshVertices.size() || indices.size() != slot.meshIndices.size() ||
+            !std::equal(indices.begin(), indices.end(), slot.meshIndices.begin())) {
+            return false;
+        }
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const Vector3 scaled = vertices[i] * slot.scale;
+            data->vertices[3 * i] = scaled.x;
+            data->vertices[3 * i + 1] = scaled.y;
+            data->vertices[3 * i + 2] = scaled.z;
+        }
+        std::copy(vertices.begin(), vertices.end(), slot.meshVertices.begin());
+        data->bvh->Refit(data->vertices, data->indices);
+        btVector3 lo, hi;
+        if (data->bvh->Bounds(lo, hi)) data->shape->SetLocalBox(lo, hi);
+        return true;
     }
 
     // How far a query from `from` must reach to pass everything in the world, so that an unlimited
@@ -373,6 +451,10 @@ bool PhysicsWorld::SetMesh(ColliderHandle handle, std::span<const Vector3> verti
     Impl::Slot* slot = m_impl->Find(handle);
     if (!slot) return Fail("no such collider");
     if (std::string error = CheckMesh(vertices, indices); !error.empty()) return Fail(error);
+    if (slot->shape == ColliderShape::Mesh && slot->inWorld && Impl::RefitMesh(*slot, vertices, indices)) {
+        m_impl->world->updateSingleAabb(slot->object.get());
+        return true;
+    }
     slot->shape = ColliderShape::Mesh;
     slot->meshVertices.assign(vertices.begin(), vertices.end());
     slot->meshIndices.assign(indices.begin(), indices.end());

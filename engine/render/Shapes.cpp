@@ -192,7 +192,9 @@ void Shapes::RoundedRect(ScreenMesh& mesh, const ScreenRect& rect, float cornerR
 void Shapes::Polyline(ScreenMesh& mesh, const std::vector<Vector2>& input, float width, const Color& color,
                       bool closed) {
     if (!(width > 0.f)) return;
-    std::vector<Vector2> pts;
+    // Scratch kept between calls: a frame draws many bands, and none needs a fresh allocation.
+    thread_local std::vector<Vector2> pts, normals;
+    pts.clear();
     pts.reserve(input.size());
     for (const Vector2& p : input) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
@@ -204,7 +206,7 @@ void Shapes::Polyline(ScreenMesh& mesh, const std::vector<Vector2>& input, float
     const int n = static_cast<int>(pts.size());
     const int segs = closed ? n : n - 1;
 
-    std::vector<Vector2> normals(static_cast<size_t>(segs));
+    normals.resize(static_cast<size_t>(segs));
     for (int i = 0; i < segs; ++i) {
         int next = i + 1 == n ? 0 : i + 1;
         Vector2 d = pts[static_cast<size_t>(next)] - pts[static_cast<size_t>(i)];

@@ -11,6 +11,39 @@
 
 namespace engine {
 
+namespace {
+
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+}  // namespace
+
+Canvas::Canvas() {
+    AddUiRole(kUiCanvas);
+    Registry().push_back(this);
+}
+
+Canvas::~Canvas() {
+    auto& r = Registry();
+    for (size_t i = r.size(); i-- > 0;) {
+        if (r[i] == this) {
+            r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+}
+
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+
+Canvas* Canvas::Of(const GameObject& go) {
+    for (auto& c : go.components()) {
+        if (c->HasUiRole(kUiCanvas) && !c->IsDestroyPending()) return static_cast<Canvas*>(c.get());
+    }
+    return nullptr;
+}
+
 void Canvas::Awake() {
     // Canvases lay out rectangles: make sure this object has one to lay out.
     if (!dynamic_cast<RectTransform*>(&transform())) gameObject().AddComponent<RectTransform>();
@@ -37,7 +70,7 @@ void Canvas::SetScaleFactor(float f) {
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* go = gameObject().parent(); go; go = go->parent()) {
-        if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) return false;
+        if (auto* c = Canvas::Of(*go); c && c->enabled()) return false;
     }
     return true;
 }
@@ -45,7 +78,7 @@ bool Canvas::isRootCanvas() const {
 const Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (GameObject* go = gameObject().parent(); go; go = go->parent()) {
-        if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) root = c;
+        if (auto* c = Canvas::Of(*go); c && c->enabled()) root = c;
     }
     return root;
 }
@@ -54,7 +87,7 @@ Canvas* Canvas::rootCanvas() { return const_cast<Canvas*>(static_cast<const Canv
 
 const Canvas* Canvas::SortingCanvas() const {
     for (const GameObject* go = &gameObject(); go; go = go->parent()) {
-        auto* c = go->GetComponent<Canvas>();
+        auto* c = Canvas::Of(*go);
         if (!c || !c->enabled()) continue;
         if (c->overrideSorting() || c->isRootCanvas()) return c;
     }

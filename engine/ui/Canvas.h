@@ -11,6 +11,8 @@
 #include "engine/core/Platform.h"
 #include "engine/render/DrawList.h"
 
+#include <vector>
+
 namespace engine {
 
 class Camera;
@@ -34,6 +36,13 @@ inline constexpr int kOverlayCameraDepth = 1 << 24;
 
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+    // Every canvas that exists, in creation order, kept as they are made and destroyed.
+    static const std::vector<Canvas*>& All();
+    // The object's canvas, as GetComponent<Canvas> finds it, without a dynamic_cast per component.
+    static Canvas* Of(const GameObject& go);
+
     RenderMode renderMode() const { return m_renderMode; }
     void SetRenderMode(RenderMode mode) { m_renderMode = mode; }
     int sortingOrder() const { return m_sortingOrder; }

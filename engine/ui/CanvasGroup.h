@@ -12,6 +12,7 @@ class GameObject;
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { AddUiRole(kUiCanvasGroup); }
     float alpha() const { return m_alpha; }
     void SetAlpha(float a) { m_alpha = Clamp01(a); }
     bool interactable() const { return m_interactable; }

@@ -12,7 +12,7 @@ RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransfor
 
 Canvas* Graphic::canvas() const {
     for (GameObject* go = &gameObject(); go; go = go->parent()) {
-        if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) return c;
+        if (auto* c = Canvas::Of(*go); c && c->enabled()) return c;
     }
     return nullptr;
 }

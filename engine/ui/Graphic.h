@@ -22,6 +22,7 @@ struct UIDrawContext {
 
 class Graphic : public Component {
 public:
+    Graphic() { AddUiRole(kUiGraphic); }
     const Color& color() const { return m_color; }
     void SetColor(const Color& c) { m_color = c; }
     void SetAlpha(float a) { m_color.a = a; }

@@ -9,6 +9,7 @@ namespace engine {
 
 class RectMask2D : public Component {
 public:
+    RectMask2D() { AddUiRole(kUiRectMask); }
     // The clip rectangle in screen pixels (the bounding box of the element's corners).
     ScreenRect ClipRect() const;
 

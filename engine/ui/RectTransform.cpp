@@ -183,7 +183,7 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 
 Canvas* RectTransform::canvas() const {
     for (GameObject* go = &gameObject(); go; go = go->parent()) {
-        if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) return c;
+        if (auto* c = Canvas::Of(*go); c && c->enabled()) return c;
     }
     return nullptr;
 }

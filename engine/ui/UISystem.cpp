@@ -13,6 +13,19 @@
 
 namespace engine {
 
+namespace {
+
+// The first live component of the object with the role (what GetComponent<T> finds for these types).
+template <class T>
+T* WithRole(const GameObject& go, uint8_t role) {
+    for (auto& c : go.components()) {
+        if (c->HasUiRole(role) && !c->IsDestroyPending()) return static_cast<T*>(c.get());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 UISystem& UISystem::Current() { return Engine::Current().System<UISystem>(); }
 
 Vector2 UISystem::SpriteSize(const std::string& path) const {
@@ -65,7 +78,10 @@ void UISystem::LayoutCanvas(Canvas& canvas) {
 }
 
 void UISystem::UpdateLayout() {
-    for (Canvas* c : FindObjectsOfType<Canvas>()) {
+    // Laying out a canvas may make or destroy another one: go over a copy of the list.
+    m_canvases = Canvas::All();
+    for (Canvas* c : m_canvases) {
+        if (!c->HasGameObject() || c->IsDestroyPending() || !c->gameObject().activeInHierarchy()) continue;
         if (c->enabled() && c->isRootCanvas()) LayoutCanvas(*c);
     }
 }
@@ -81,7 +97,7 @@ void UISystem::OnAfterLateUpdate() {
 
 void UISystem::CollectDrawRoots(GameObject& go, bool insideCanvas, std::vector<DrawRoot>& out) {
     if (!go.activeSelf() || go.IsDestroyPending()) return;
-    if (auto* c = go.GetComponent<Canvas>(); c && c->enabled()) {
+    if (auto* c = WithRole<Canvas>(go, Component::kUiCanvas); c && c->enabled()) {
         if (!insideCanvas || c->overrideSorting()) out.push_back({c, c->Key(), out.size()});
         insideCanvas = true;
     }
@@ -91,14 +107,17 @@ void UISystem::CollectDrawRoots(GameObject& go, bool insideCanvas, std::vector<D
 void UISystem::ApplyObject(GameObject& go, WalkState& state) {
     bool reset = false;
     for (auto& c : go.components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
-        if (g && g->enabled() && !g->IsDestroyPending() && g->ignoreParentGroups()) reset = true;
+        if (!c->HasUiRole(Component::kUiCanvasGroup)) continue;
+        auto* g = static_cast<CanvasGroup*>(c.get());
+        if (g->enabled() && !g->IsDestroyPending() && g->ignoreParentGroups()) reset = true;
     }
     if (reset) state.group = {};
     for (auto& c : go.components()) {
+        if (!c->HasUiRole(Component::kUiCanvasGroup | Component::kUiRectMask)) continue;
         if (c->IsDestroyPending() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) g->Apply(state.group);
-        if (auto* m = dynamic_cast<RectMask2D*>(c.get())) {
+        if (c->HasUiRole(Component::kUiCanvasGroup)) static_cast<CanvasGroup*>(c.get())->Apply(state.group);
+        if (c->HasUiRole(Component::kUiRectMask)) {
+            auto* m = static_cast<RectMask2D*>(c.get());
             ScreenRect r = m->ClipRect();
             state.clip = state.clip ? ScreenRect::Intersect(*state.clip, r) : r;
         }
@@ -119,14 +138,15 @@ void UISystem::Walk(GameObject& go, const DrawRoot& root, const Matrix4& worldTo
     if (!go.activeSelf() || go.IsDestroyPending()) return;
     if (!isRoot) {
         // An override-sorted canvas below draws as a batch of its own.
-        if (auto* c = go.GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting()) return;
+        if (auto* c = WithRole<Canvas>(go, Component::kUiCanvas); c && c->enabled() && c->overrideSorting()) return;
     }
     state.world = state.world * go.transform().LocalMatrix();
     ApplyObject(go, state);
     if (state.clip && state.clip->Empty()) return;  // clipped away entirely
     for (auto& c : go.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled() || g->IsDestroyPending()) continue;
+        if (!c->HasUiRole(Component::kUiGraphic)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        if (!g->enabled() || g->IsDestroyPending()) continue;
         GraphicVisit v;
         v.graphic = g;
         v.rootCanvas = root.canvas->rootCanvas();

@@ -105,6 +105,7 @@ private:
     TextMeasurer* m_measurer = nullptr;
     SpriteSizeFn m_spriteSize;
     DrawList* m_target = nullptr;
+    std::vector<Canvas*> m_canvases;  // the frame's copy of Canvas::All(), kept to spare an allocation
 };
 
 }  // namespace engine

@@ -109,7 +109,7 @@ TEST(RendererTest, LineWidthScalesWithZoom) {
     DrawList list;
     l.Emit(TestView(), list);
     ASSERT_EQ(list.Size(), 1u);
-    const auto& mesh = std::get<MeshCommand>(list.Commands()[0].content).mesh;
+    const auto& mesh = std::get<MeshCommand>(list.Commands()[0].content).Mesh();
     float minY = 1e9f, maxY = -1e9f;
     for (auto& v : mesh.vertices) {
         if (v.color.a < 0.01f) continue;  // skip the feather

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -357,6 +358,63 @@ TEST_F(PhysicsWorldTest, ReshapingABandMovesItsCollider) {
     EXPECT_TRUE(world.Raycast({0.2f, 0.2f, -10.f}, kForward, 100.f).has_value());
 }
 
+
+// A strip of many triangles (a tree with many levels), reshaped the way a sliding ring reshapes: the
+// same triangles in new places, or triangles in a new order. Every query follows the new shape.
+TEST_F(PhysicsWorldTest, ReshapingALongBandKeepsEveryQueryOnTheNewShape) {
+    // 64 quads along x from 0 to 6.4, 0.2 high; `bend` lifts the far half by that much in y.
+    auto strip = [](float bend, bool reversed) {
+        Sheet s;
+        s.vertices.clear();
+        s.indices.clear();
+        for (int i = 0; i <= 64; ++i) {
+            const float x = 0.1f * static_cast<float>(i);
+            const float y = i > 32 ? bend : 0.f;
+            s.vertices.push_back({x, y, 0.f});
+            s.vertices.push_back({x, y + 0.2f, 0.f});
+        }
+        for (std::uint32_t q = 0; q < 64; ++q) {
+            const std::uint32_t a = 2 * q;
+            for (std::uint32_t v : {a, a + 2, a + 3, a, a + 3, a + 1}) s.indices.push_back(v);
+        }
+        if (reversed) std::reverse(s.indices.begin(), s.indices.end());
+        return s;
+    };
+    struct Case {
+        const char* name;
+        float bend;
+        bool reversed;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {"far half lifted", 3.f, false, Vector3(1.f)},
+        {"far half lowered", -2.f, false, Vector3(1.f)},
+        {"triangles in a new order", 3.f, true, Vector3(1.f)},
+        {"scaled collider", 3.f, false, Vector3(2.f, 2.f, 1.f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld fresh;
+        const Sheet straight = strip(0.f, false);
+        const ColliderHandle band = fresh.AddMesh(straight.vertices, straight.indices);
+        ASSERT_TRUE(fresh.SetPose(band, Vector3(0.f), kNoRotation, c.scale));
+        const float sx = c.scale.x, sy = c.scale.y;
+        ASSERT_TRUE(fresh.Raycast({5.f * sx, 0.1f * sy, -10.f}, kForward, 100.f).has_value());
+
+        const Sheet bent = strip(c.bend, c.reversed);
+        ASSERT_TRUE(fresh.SetMesh(band, bent.vertices, bent.indices));
+        EXPECT_FALSE(fresh.Raycast({5.f * sx, 0.1f * sy, -10.f}, kForward, 100.f).has_value());
+        EXPECT_TRUE(fresh.Raycast({5.f * sx, (c.bend + 0.1f) * sy, -10.f}, kForward, 100.f).has_value());
+        EXPECT_TRUE(fresh.Raycast({1.f * sx, 0.1f * sy, -10.f}, kForward, 100.f).has_value());
+        // A sweep across the moved half meets it; one across where it was meets nothing.
+        EXPECT_EQ(fresh.BoxCastAll({5.f * sx, (c.bend - 1.f) * sy, 0.f}, {0.01f, 0.01f, 0.2f}, kNoRotation,
+                                   {0.f, 1.f, 0.f}, 2.f * std::fabs(sy))
+                      .size(),
+                  1u);
+        EXPECT_TRUE(fresh.OverlapSphere({5.f * sx, 0.1f * sy, 0.f}, 0.05f).empty());
+        EXPECT_EQ(fresh.OverlapSphere({5.f * sx, (c.bend + 0.1f) * sy, 0.f}, 0.05f).size(), 1u);
+    }
+}
 TEST_F(PhysicsWorldTest, RemovedCollidersAreGoneAndTheirHandlesStale) {
     const ColliderHandle pin = Sphere({0.f, 0.f, 0.f}, 0.2f);
     const ColliderHandle band = Band(FlatSheet(-1.f, -1.f, 1.f, 1.f, 1.f));

@@ -1,0 +1,155 @@
+// The render system's frame: which renderer each camera emits, in which order, and the meshes that
+// renderers keep from frame to frame.
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/LineRenderer.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// Two cameras over two regions of the world, as the game has them: the board around the origin on
+// the whole screen, the collect area 200 units below, drawn on top of it.
+class TwoCameras : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(540, 960);
+        board = &AddCamera("Board", {0.f, 0.f, -10.f}, 0.f);
+        area = &AddCamera("Area", {0.f, -200.f, -10.f}, 1.f);
+        area->SetClearFlags(CameraClearFlags::Depth);
+    }
+    void TearDown() override { Screen::Reset(); }
+
+    Camera& AddCamera(const char* name, Vector3 at, float depth) {
+        auto& go = GameObject::Create(name);
+        go.transform().SetPosition(at);
+        auto& cam = go.AddComponent<Camera>();
+        cam.SetOrthographicSize(5.f);
+        cam.SetDepth(depth);
+        return cam;
+    }
+
+    SpriteRenderer& Sprite(const std::string& name, Vector3 at, Vector2 size = {1.f, 1.f}) {
+        auto& go = GameObject::Create(name);
+        go.transform().SetPosition(at);
+        auto& s = go.AddComponent<SpriteRenderer>();
+        s.SetSprite("Sprite/" + name);
+        s.SetSize(size);
+        return s;
+    }
+
+    // The pictures each camera drew, by camera depth, in the order they were emitted.
+    std::map<int, std::vector<std::string>> Drawn() {
+        RenderSystem& render = engine.System<RenderSystem>();
+        render.Build();
+        std::map<int, std::vector<std::string>> out;
+        for (const DrawCommand& cmd : render.drawList().Commands()) {
+            const auto* mesh = std::get_if<MeshCommand>(&cmd.content);
+            if (mesh && !mesh->texture.Empty()) out[cmd.key.cameraDepth].push_back(mesh->texture.path);
+        }
+        return out;
+    }
+
+    Engine engine;
+    Camera* board = nullptr;
+    Camera* area = nullptr;
+};
+
+TEST_F(TwoCameras, EachCameraEmitsOnlyWhatLiesInItsView) {
+    // The board's view is 5.6 units wide and 10 high around the origin; the area's the same at y -200.
+    Sprite("pin", {1.f, 2.f, 0.f});
+    Sprite("box", {0.f, -203.f, 0.f});
+    // Half in the board's view: drawn there, cut at the edge.
+    Sprite("edge", {3.f, 0.f, 0.f}, {1.f, 1.f});
+    // In neither view.
+    Sprite("far", {40.f, 0.f, 0.f});
+
+    auto drawn = Drawn();
+    EXPECT_EQ(drawn[0], (std::vector<std::string>{"Sprite/pin", "Sprite/edge"}));
+    EXPECT_EQ(drawn[1], (std::vector<std::string>{"Sprite/box"}));
+}
+
+TEST_F(TwoCameras, ARendererMovingFromOneViewToTheOtherFollows) {
+    SpriteRenderer& ring = Sprite("ring", {0.f, 0.f, 0.f});
+    EXPECT_EQ(Drawn()[1], std::vector<std::string>{});
+    ring.transform().SetPosition({0.f, -199.f, 0.f});
+    auto drawn = Drawn();
+    EXPECT_EQ(drawn[0], std::vector<std::string>{});
+    EXPECT_EQ(drawn[1], std::vector<std::string>{"Sprite/ring"});
+    // A camera turned about its axis sees the box around its turned view.
+    area->transform().SetEulerAngles({0.f, 0.f, 90.f});
+    ring.transform().SetPosition({4.5f, -200.f, 0.f});  // outside the upright view's 2.8, inside the turned one's 5
+    EXPECT_EQ(Drawn()[1], std::vector<std::string>{"Sprite/ring"});
+}
+
+TEST_F(TwoCameras, RenderersDrawInCreationOrderAndLeaveWithTheirObject) {
+    Sprite("a", {0.f, 0.f, 0.f});
+    SpriteRenderer& b = Sprite("b", {0.f, 0.f, 0.f});
+    Sprite("c", {0.f, 0.f, 0.f});
+    EXPECT_EQ(Drawn()[0], (std::vector<std::string>{"Sprite/a", "Sprite/b", "Sprite/c"}));
+
+    b.gameObject().SetActive(false);
+    EXPECT_EQ(Drawn()[0], (std::vector<std::string>{"Sprite/a", "Sprite/c"}));
+    b.gameObject().SetActive(true);
+    b.SetEnabled(false);
+    EXPECT_EQ(Drawn()[0], (std::vector<std::string>{"Sprite/a", "Sprite/c"}));
+    b.SetEnabled(true);
+    Destroy(b.gameObject());  // pending until the frame ends: not drawn any more
+    EXPECT_EQ(Drawn()[0], (std::vector<std::string>{"Sprite/a", "Sprite/c"}));
+    engine.Tick(0.016f);
+    Sprite("d", {0.f, 0.f, 0.f});
+    EXPECT_EQ(Drawn()[0], (std::vector<std::string>{"Sprite/a", "Sprite/c", "Sprite/d"}));
+}
+
+// A still renderer hands the draw list the mesh it made last frame; a changed one makes a new mesh and
+// leaves the old one, which a list may still hold, as it was.
+TEST_F(TwoCameras, StillRenderersReuseTheirMeshesAndChangedOnesMakeNewOnes) {
+    SpriteRenderer& sprite = Sprite("pin", {0.f, 0.f, 0.f});
+    auto& line = GameObject::Create("Band").AddComponent<LineRenderer>();
+    line.SetPositions({{-1.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}});
+    line.loop = true;
+    line.width = 0.2f;
+
+    RenderSystem& render = engine.System<RenderSystem>();
+    auto meshes = [&] {
+        render.Build();
+        std::vector<std::shared_ptr<const ScreenMesh>> out;
+        for (const DrawCommand& cmd : render.drawList().Commands()) {
+            if (const auto* m = std::get_if<MeshCommand>(&cmd.content); m && m->shared) out.push_back(m->shared);
+        }
+        return out;
+    };
+    const auto first = meshes();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(meshes(), first);
+
+    const ScreenMesh spriteBefore = *first[0];
+    const ScreenMesh lineBefore = *first[1];
+    sprite.transform().SetPosition({0.5f, 0.f, 0.f});
+    line.positions[2].y = 2.f;
+    const auto moved = meshes();
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_NE(moved[0], first[0]);
+    EXPECT_NE(moved[1], first[1]);
+    EXPECT_FLOAT_EQ(moved[0]->vertices[0].position.x - first[0]->vertices[0].position.x, 0.5f * board->pixelsPerUnit());
+    EXPECT_EQ(first[0]->vertices[0].position, spriteBefore.vertices[0].position);
+    EXPECT_EQ(first[1]->vertices.size(), lineBefore.vertices.size());
+    // A colour change is a change too.
+    sprite.SetColor(Color(1.f, 0.f, 0.f));
+    const auto tinted = meshes();
+    EXPECT_NE(tinted[0], moved[0]);
+    EXPECT_EQ(tinted[0]->vertices[0].color, Color(1.f, 0.f, 0.f));
+}
+
+}  // namespace
