@@ -146,6 +146,7 @@ class ObjectView {
 public:
     ObjectView(const Graph* graph, const GraphNode* node) : m_graph(graph), m_node(node) {}
     const ClassInfo& Info() const { return *m_graph->layouts[m_node->layout]; }
+    const ClassInfoPtr& InfoPtr() const { return m_graph->layouts[m_node->layout]; }
     const std::string& ClassName() const { return Info().name; }
     size_t Size() const { return m_node->count; }
     GraphView At(size_t i) const { return {m_graph, &m_graph->slots[m_node->first + i]}; }

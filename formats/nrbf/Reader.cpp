@@ -159,6 +159,9 @@ LayoutCache& Layouts() {
 // large for a big input are given back.
 struct Scratch {
     static constexpr size_t kKeep = 4096;
+    // A table kept for the next decode holds at most this much; level files and save files stay far
+    // below it, so that decoding them again allocates nothing here.
+    static constexpr size_t kKeepBytes = 256 * 1024;
 
     detail::Graph graph;
     detail::IdTable<Target> ids{0};
@@ -167,6 +170,11 @@ struct Scratch {
     std::vector<uint32_t> strings;  // string -> its slot
     std::vector<Fixup> fixups;
     std::vector<std::pair<uint32_t, uint32_t>> inlineEdges;
+    // The graph check's tables (only streams with many records or backward references need them).
+    std::vector<uint32_t> edgeStart, edges, edgeFill;
+    std::vector<int> depth;
+    std::vector<uint8_t> color;
+    std::vector<std::pair<uint32_t, uint32_t>> stack;
 
     void Prepare(size_t inputSize) {
         Clear();
@@ -190,12 +198,18 @@ struct Scratch {
         Empty(strings);
         Empty(fixups);
         Empty(inlineEdges);
+        Empty(edgeStart);
+        Empty(edges);
+        Empty(edgeFill);
+        Empty(depth);
+        Empty(color);
+        Empty(stack);
     }
 
     template <class T>
     static void Empty(std::vector<T>& v) {
         v.clear();
-        if (v.capacity() > kKeep) std::vector<T>().swap(v);
+        if (v.capacity() * sizeof(T) > kKeepBytes) std::vector<T>().swap(v);
     }
 };
 
@@ -214,7 +228,8 @@ public:
           m_slots(scratch.graph.slots),
           m_strings(scratch.strings),
           m_fixups(scratch.fixups),
-          m_inlineEdges(scratch.inlineEdges) {
+          m_inlineEdges(scratch.inlineEdges),
+          m_scratch(scratch) {
         scratch.Prepare(data.size());
     }
 
@@ -302,6 +317,7 @@ private:
     std::vector<uint32_t>& m_strings;
     std::vector<Fixup>& m_fixups;
     std::vector<std::pair<uint32_t, uint32_t>>& m_inlineEdges;
+    Scratch& m_scratch;
 };
 
 bool Parser::Count(int32_t& value, const char* what) {
@@ -844,7 +860,8 @@ bool Parser::CheckGraph() {
 
 bool Parser::WalkGraph() {
     const size_t n = m_nodes.size();
-    std::vector<uint32_t> start(n + 1, 0);
+    std::vector<uint32_t>& start = m_scratch.edgeStart;
+    start.assign(n + 1, 0);
     auto forEachEdge = [&](auto&& fn) {
         for (const auto& [from, to] : m_inlineEdges) fn(from, to);
         for (const auto& f : m_fixups) {
@@ -853,13 +870,18 @@ bool Parser::WalkGraph() {
     };
     forEachEdge([&](uint32_t from, uint32_t) { ++start[from + 1]; });
     for (size_t i = 0; i < n; ++i) start[i + 1] += start[i];
-    std::vector<uint32_t> edges(start[n]);
-    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    std::vector<uint32_t>& edges = m_scratch.edges;
+    edges.assign(start[n], 0);
+    std::vector<uint32_t>& fill = m_scratch.edgeFill;
+    fill.assign(start.begin(), start.end() - 1);
     forEachEdge([&](uint32_t from, uint32_t to) { edges[fill[from]++] = to; });
 
-    std::vector<uint8_t> color(n, 0);  // 0 unseen, 1 on the path, 2 done
-    std::vector<int> depth(n, 0);
-    std::vector<std::pair<uint32_t, uint32_t>> stack;  // node, next edge
+    std::vector<uint8_t>& color = m_scratch.color;  // 0 unseen, 1 on the path, 2 done
+    color.assign(n, 0);
+    std::vector<int>& depth = m_scratch.depth;
+    depth.assign(n, 0);
+    std::vector<std::pair<uint32_t, uint32_t>>& stack = m_scratch.stack;  // node, next edge
+    stack.clear();
     for (uint32_t root = 0; root < n; ++root) {
         if (color[root] != 0) continue;
         color[root] = 1;
@@ -997,8 +1019,7 @@ void Graph::Clear() {
     Scratch::Empty(dims);
     layouts.clear();
     if (layouts.capacity() > Scratch::kKeep) std::vector<ClassInfoPtr>().swap(layouts);
-    built.clear();
-    if (built.capacity() > Scratch::kKeep) std::vector<Value>().swap(built);
+    Scratch::Empty(built);
     root = {};
 }
 

@@ -29,6 +29,7 @@
 // Record classes go to the game's library (kRecordLibrary); reading matches classes by name only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -184,6 +185,11 @@ TypeInfo ArrayMemberType(const TypeInfo& element);
 // The member of a stored object by name, trying the expected position first.
 const Value* FindMember(const Object& object, size_t index, std::string_view name);
 std::optional<GraphView> FindMember(const ObjectView& object, size_t index, std::string_view name);
+
+inline size_t MemberCount(const Object& object) { return std::min(object.Values().size(), object.Info().memberNames.size()); }
+inline size_t MemberCount(const ObjectView& object) { return std::min(object.Size(), object.Info().memberNames.size()); }
+inline const Value& MemberAt(const Object& object, size_t i) { return object.Values()[i]; }
+inline GraphView MemberAt(const ObjectView& object, size_t i) { return object.At(i); }
 
 template <class T>
 bool GetPrimitive(const Value& v, T& out) {
@@ -366,6 +372,13 @@ struct Stored<T> {
             return context.Fail("expected " + std::string(layout.className) + ", found " + Describe(v));
         }
         size_t index = 0;
+        if (InOrder(*object)) {
+            return std::apply(
+                [&](const auto&... field) {
+                    return (ReadPositional(*object, index++, field, out, context) && ...);
+                },
+                layout.fields);
+        }
         return std::apply(
             [&](const auto&... field) {
                 return (ReadField(*object, index++, field, out, context) && ...);
@@ -390,6 +403,30 @@ private:
     };
     template <class F>
     using MemberType = typename MemberOf<std::remove_cvref_t<F>>::Type;
+
+    // Whether the stored class has our members first, in our order: then each field is the member
+    // at its position, and no names need comparing. The answer is kept for the last class seen
+    // (a stream names the same few classes each time); the pointer held keeps that class alive, so
+    // its address cannot come back as another class.
+    template <class O>
+    static bool InOrder(const O& object) {
+        thread_local ClassInfoPtr known;
+        const ClassInfo& info = object.Info();
+        constexpr size_t kFields = std::tuple_size_v<decltype(T::Members().fields)>;
+        if (detail::MemberCount(object) < kFields) return false;
+        if (known.get() == &info) return true;
+        size_t i = 0;
+        const bool same = std::apply(
+            [&](const auto&... field) { return ((info.memberNames[i++] == field.name) && ...); }, T::Members().fields);
+        if (same) known = object.InfoPtr();
+        return same;
+    }
+
+    template <class O, class F>
+    static bool ReadPositional(const O& object, size_t index, const F& field, T& out, ReadContext& context) {
+        if (Stored<MemberType<F>>::Read(detail::MemberAt(object, index), out.*(field.member), context)) return true;
+        return context.Prefix("." + std::string(field.name));
+    }
 
     template <class O, class F>
     static bool ReadField(const O& object, size_t index, const F& field, T& out, ReadContext& context) {
