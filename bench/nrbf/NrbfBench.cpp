@@ -4,7 +4,7 @@
 //       For each fixture: the time of one decode into the generic object graph (nrbf::Read) and into
 //       the game's records (nrbf::ReadRecord, what the game does on a load), the time of one
 //       BinaryFormatter.Deserialize into record classes of the same shape (DotNetTiming.cs under
-//       Mono, started by this program), and the ratios. Both sides are measured the same way: single
+//       Mono, started by this program for each fixture right before our own timing), and the ratios. Both sides are measured the same way: single
 //       thread, from memory, after N warm-up decodes, median of R runs of D decodes (default 2000,
 //       5, 10000; files over 2 KiB get proportionally fewer decodes). A fixture that is missing or does not decode, on either side, is an error: exit 1.
 //   nrbf_bench --benchmark_...
@@ -262,15 +262,16 @@ int SideBySide(const Options& options) {
     }
 
     std::printf("load average before: %s\n", LoadAverage().c_str());
-    std::map<std::string, DotNetFigure> dotnet;
-    std::string error;
-    if (!TimeDotNet(chosen, options, dotnet, error)) return Fail(error);
-
     std::printf("median of %d runs of %d decodes after %d warm-up decodes; us per decode\n", options.runs, options.decodes,
                 options.warmup);
     std::printf("%-20s %7s %9s %9s %9s %8s %8s\n", "fixture", "bytes", "graph", "records", ".NET", "x graph", "x records");
     double worstGraph = 1e300, worstRecords = 1e300;
+    // One fixture after the other, each timed by .NET and right after by us: a shared machine's load
+    // changes over a run, and so both sides of a ratio see about the same.
     for (const Fixture* f : chosen) {
+        std::map<std::string, DotNetFigure> dotnet;
+        std::string error;
+        if (!TimeDotNet({f}, options, dotnet, error)) return Fail(error);
         const Bytes& bytes = files[f->name];
         const double graph = Time(DecodeGraph, bytes, options);
         const double records = Time(f->record, bytes, options);

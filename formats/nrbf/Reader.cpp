@@ -1,6 +1,7 @@
 #include "formats/nrbf/Reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -101,12 +102,14 @@ public:
     static constexpr size_t kMaxEntries = 64;
     static constexpr size_t kMaxLibraries = 16;
 
-    ClassInfoPtr Find(const LayoutKey& key) const {
-        for (const auto& entry : m_entries) {
-            if (entry.recordType == key.recordType && entry.bytes.size() == key.bytes.size() &&
-                std::memcmp(entry.bytes.data(), key.bytes.data(), key.bytes.size()) == 0 &&
-                SameLibraries(entry.libraries, key.libraries)) {
-                return entry.info;
+    ClassInfoPtr Find(const LayoutKey& key) {
+        // The entry last found or added under the key's hint comes first; a miss there scans all.
+        uint8_t& hint = m_hints[Hint(key)];
+        if (hint != 0 && Matches(m_entries[hint - 1], key)) return m_entries[hint - 1].info;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (Matches(m_entries[i], key)) {
+                hint = static_cast<uint8_t>(i + 1);
+                return m_entries[i].info;
             }
         }
         return nullptr;
@@ -123,7 +126,11 @@ public:
     }
 
     void Add(const LayoutKey& key, ClassInfoPtr info) {
-        if (m_entries.size() >= kMaxEntries) m_entries.clear();
+        if (m_entries.size() >= kMaxEntries) {
+            m_entries.clear();
+            m_hints.fill(0);
+        }
+        m_hints[Hint(key)] = static_cast<uint8_t>(m_entries.size() + 1);
         std::vector<LibraryName> libraries;
         for (size_t i = 0; i < key.libraries.size(); ++i) libraries.push_back(key.libraries[i]);
         m_entries.push_back({key.recordType, std::vector<uint8_t>(key.bytes.begin(), key.bytes.end()),
@@ -131,6 +138,22 @@ public:
     }
 
 private:
+    struct Entry;
+
+    // Record type, length and a few bytes of the class name: different classes rarely share them.
+    static size_t Hint(const LayoutKey& key) {
+        uint32_t h = key.recordType * 31u + static_cast<uint32_t>(key.bytes.size()) * 0x9E3779B1u;
+        const size_t n = std::min<size_t>(key.bytes.size(), 8);
+        for (size_t i = 0; i < n; ++i) h = (h ^ key.bytes[i]) * 16777619u;
+        return (h >> 8) & (kHints - 1);
+    }
+
+    static bool Matches(const Entry& entry, const LayoutKey& key) {
+        return entry.recordType == key.recordType && entry.bytes.size() == key.bytes.size() &&
+               std::memcmp(entry.bytes.data(), key.bytes.data(), key.bytes.size()) == 0 &&
+               SameLibraries(entry.libraries, key.libraries);
+    }
+
     static bool SameLibraries(const std::vector<LibraryName>& a, const SmallLibraries& b) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i) {
@@ -145,7 +168,9 @@ private:
         std::vector<LibraryName> libraries;
         ClassInfoPtr info;
     };
+    static constexpr size_t kHints = 256;
     std::vector<Entry> m_entries;
+    std::array<uint8_t, kHints> m_hints{};  // entry index + 1, 0 for none
     std::vector<LibraryName> m_libraries;
 };
 
@@ -264,6 +289,16 @@ private:
     bool StringView(std::string_view& out, const char* what);
     bool PrimitiveTypeByte(PrimitiveType& out);
     bool Primitive(PrimitiveType type, detail::GraphSlot& out);
+    // The same, with Int32 and Single (most members and elements of level and save files) inline.
+    bool QuickPrimitive(PrimitiveType type, detail::GraphSlot& out) {
+        if ((type == PrimitiveType::Int32 || type == PrimitiveType::Single) && Remaining() >= 4) [[likely]] {
+            std::memcpy(&out.u.i32, m_p, 4);
+            m_p += 4;
+            out.kind = type == PrimitiveType::Int32 ? ValueKind::Int32 : ValueKind::Single;
+            return true;
+        }
+        return Primitive(type, out);
+    }
     bool Char(detail::GraphSlot& out);
     bool AdditionalInfo(BinaryType type, TypeInfo& out);
     bool Library(int32_t id, size_t offset, LibraryName& out);
@@ -297,7 +332,9 @@ private:
     bool AddString(int32_t id, size_t offset, uint32_t slot);
     bool CheckGraph();
     // Depth-first over every edge: finds cycles and measures the longest chain.
-    [[gnu::noinline]] bool WalkGraph();
+    // `forward`: every edge leads to a later node, so there is no cycle and one pass from the last
+    // node back measures the chains.
+    [[gnu::noinline]] bool WalkGraph(bool forward);
     bool Resolve();
 
     const uint8_t* m_begin;
@@ -644,7 +681,7 @@ bool Parser::MemberValues(uint32_t node) {
     for (uint32_t i = 0; i < count; ++i) {
         // By index: nested records add slots, and the table may move.
         if (info.hasMemberTypes && info.memberTypes[i].binaryType == BinaryType::Primitive) {
-            if (!Primitive(info.memberTypes[i].primitive, m_slots[first + i])) return false;
+            if (!QuickPrimitive(info.memberTypes[i].primitive, m_slots[first + i])) return false;
         } else if (!ValueRecord(first + i, node, nullptr)) {
             return false;
         }
@@ -746,7 +783,7 @@ bool Parser::ArrayRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& no
         const PrimitiveType primitive = element.primitive;
         const uint32_t first = m_nodes[node].first;
         for (uint32_t i = 0; i < count; ++i) {
-            if (!Primitive(primitive, m_slots[first + i])) return false;
+            if (!QuickPrimitive(primitive, m_slots[first + i])) return false;
         }
         return true;
     }
@@ -849,16 +886,18 @@ bool Parser::CheckGraph() {
     // ownership, and an overlong chain would overflow the stack of anything that walks the graph.
     const size_t n = m_nodes.size();
     // Nodes are numbered in stream order and the standard writer refers forward almost always: when
-    // every edge goes forward there is no cycle, and with few nodes no chain is too long.
-    bool forward = n <= static_cast<size_t>(kMaxGraphDepth);
+    // every edge goes forward there is no cycle, and with few nodes no chain is too long. (Records
+    // nested inline always come after their owner.)
+    bool forward = true;
     for (size_t i = 0; forward && i < m_fixups.size(); ++i) {
         const Target& target = m_fixups[i].target;
         forward = target.kind != Target::Kind::Node || target.index > m_fixups[i].from;
     }
-    return forward || WalkGraph();
+    if (forward && n <= static_cast<size_t>(kMaxGraphDepth)) return true;
+    return WalkGraph(forward);
 }
 
-bool Parser::WalkGraph() {
+bool Parser::WalkGraph(bool forward) {
     const size_t n = m_nodes.size();
     std::vector<uint32_t>& start = m_scratch.edgeStart;
     start.assign(n + 1, 0);
@@ -875,6 +914,21 @@ bool Parser::WalkGraph() {
     std::vector<uint32_t>& fill = m_scratch.edgeFill;
     fill.assign(start.begin(), start.end() - 1);
     forEachEdge([&](uint32_t from, uint32_t to) { edges[fill[from]++] = to; });
+
+    if (forward) {
+        std::vector<int>& longest = m_scratch.depth;
+        longest.assign(n, 0);
+        for (size_t node = n; node-- > 0;) {
+            int d = 0;
+            for (uint32_t e = start[node]; e < start[node + 1]; ++e) d = std::max(d, longest[edges[e]] + 1);
+            if (d > kMaxGraphDepth) {
+                m_error = "objects nested deeper than " + std::to_string(kMaxGraphDepth);
+                return false;
+            }
+            longest[node] = d;
+        }
+        return true;
+    }
 
     std::vector<uint8_t>& color = m_scratch.color;  // 0 unseen, 1 on the path, 2 done
     color.assign(n, 0);
