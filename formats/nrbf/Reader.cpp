@@ -140,12 +140,13 @@ public:
 private:
     struct Entry;
 
-    // Record type, length and a few bytes of the class name: different classes rarely share them.
+    // Record type, length and the first bytes of the class name: different classes rarely share them.
     static size_t Hint(const LayoutKey& key) {
-        uint32_t h = key.recordType * 31u + static_cast<uint32_t>(key.bytes.size()) * 0x9E3779B1u;
-        const size_t n = std::min<size_t>(key.bytes.size(), 8);
-        for (size_t i = 0; i < n; ++i) h = (h ^ key.bytes[i]) * 16777619u;
-        return (h >> 8) & (kHints - 1);
+        uint64_t word = 0;
+        std::memcpy(&word, key.bytes.data(), std::min<size_t>(key.bytes.size(), 8));
+        const uint64_t h = (word ^ (static_cast<uint64_t>(key.bytes.size()) << 40) ^ (uint64_t{key.recordType} << 58)) *
+                           0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 56) & (kHints - 1);
     }
 
     static bool Matches(const Entry& entry, const LayoutKey& key) {
