@@ -202,8 +202,8 @@ struct Scratch {
     std::vector<uint8_t> color;
     std::vector<std::pair<uint32_t, uint32_t>> stack;
 
+    // The tables are empty here: a lease clears them when it ends.
     void Prepare(size_t inputSize) {
-        Clear();
         // Ids of a standard stream stay below the number of its bytes.
         ids.Reset(inputSize + 16);
         layouts.Reset(inputSize + 16);
