@@ -77,6 +77,7 @@ struct Graph {
 
     GraphView Root() const;
     Value ToValue(const GraphSlot& slot) const;
+    void Build(const GraphSlot& slot, Value& out) const;
     void Clear();
 };
 

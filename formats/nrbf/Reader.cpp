@@ -1079,37 +1079,58 @@ void Graph::Clear() {
 }
 
 Value Graph::ToValue(const GraphSlot& slot) const {
+    Value out;
+    Build(slot, out);
+    return out;
+}
+
+void Graph::Build(const GraphSlot& slot, Value& out) const {
     switch (slot.kind) {
-        case ValueKind::Null: return Value();
-        case ValueKind::Boolean: return Value(slot.u.b);
-        case ValueKind::Byte: return Value(slot.u.u8);
-        case ValueKind::SByte: return Value(slot.u.i8);
-        case ValueKind::Char: return Value(slot.u.c16);
-        case ValueKind::Int16: return Value(slot.u.i16);
-        case ValueKind::UInt16: return Value(slot.u.u16);
-        case ValueKind::Int32: return Value(slot.u.i32);
-        case ValueKind::UInt32: return Value(slot.u.u32);
-        case ValueKind::Int64: return Value(slot.u.i64);
-        case ValueKind::UInt64: return Value(slot.u.u64);
-        case ValueKind::Single: return Value(slot.u.f32);
-        case ValueKind::Double: return Value(slot.u.f64);
-        case ValueKind::Decimal: return Value(Decimal{std::string(slot.u.text, slot.aux)});
-        case ValueKind::TimeSpan: return Value(slot.u.span);
-        case ValueKind::DateTime: return Value(slot.u.date);
-        case ValueKind::String: return Value(std::string(slot.u.text, slot.aux));
+        case ValueKind::Null: return;
+        case ValueKind::Boolean: out = Value(slot.u.b); return;
+        case ValueKind::Byte: out = Value(slot.u.u8); return;
+        case ValueKind::SByte: out = Value(slot.u.i8); return;
+        case ValueKind::Char: out = Value(slot.u.c16); return;
+        case ValueKind::Int16: out = Value(slot.u.i16); return;
+        case ValueKind::UInt16: out = Value(slot.u.u16); return;
+        case ValueKind::Int32: out = Value(slot.u.i32); return;
+        case ValueKind::UInt32: out = Value(slot.u.u32); return;
+        case ValueKind::Int64: out = Value(slot.u.i64); return;
+        case ValueKind::UInt64: out = Value(slot.u.u64); return;
+        case ValueKind::Single: out = Value(slot.u.f32); return;
+        case ValueKind::Double: out = Value(slot.u.f64); return;
+        case ValueKind::Decimal: out = Value(Decimal{std::string(slot.u.text, slot.aux)}); return;
+        case ValueKind::TimeSpan: out = Value(slot.u.span); return;
+        case ValueKind::DateTime: out = Value(slot.u.date); return;
+        case ValueKind::String: out = Value(std::string_view(slot.u.text, slot.aux)); return;
         case ValueKind::Object:
         case ValueKind::Array: break;
     }
-    if (built.size() < nodes.size()) built.resize(nodes.size());
-    if (!built[slot.aux].IsNull()) return built[slot.aux];
     // No cycles (the reader refused them), and chains are bounded: the recursion is too.
     const GraphNode& node = nodes[slot.aux];
-    Value result;
+    if (node.refs > 1) {
+        if (built.size() < nodes.size()) built.resize(nodes.size());
+        if (!built[slot.aux].IsNull()) {
+            out = built[slot.aux];
+            return;
+        }
+    }
+    // Members and elements are filled in place; the common primitives without a call.
+    auto fill = [&](std::span<Value> values) {
+        for (uint32_t i = 0; i < node.count; ++i) {
+            const GraphSlot& member = slots[node.first + i];
+            switch (member.kind) {
+                case ValueKind::Null: break;
+                case ValueKind::Int32: values[i] = Value(member.u.i32); break;
+                case ValueKind::Single: values[i] = Value(member.u.f32); break;
+                default: Build(member, values[i]); break;
+            }
+        }
+    };
     if (!node.isArray) {
         auto object = std::allocate_shared<Object>(PoolAllocator<Object>(), layouts[node.layout], node.count, node.valueType);
-        const std::span<Value> values = object->Values();
-        for (uint32_t i = 0; i < node.count; ++i) values[i] = ToValue(slots[node.first + i]);
-        result = Value(std::move(object));
+        fill(object->Values());
+        out = Value(std::move(object));
     } else {
         const GraphArray& header = arrays[node.array];
         TypeInfo element;
@@ -1117,18 +1138,20 @@ Value Graph::ToValue(const GraphSlot& slot) const {
         element.primitive = header.elementPrimitive;
         element.className = std::string(header.elementClass);
         element.library = header.elementLibrary;
-        std::vector<int32_t> lengths(dims.begin() + header.dims, dims.begin() + header.dims + header.lengthCount);
-        std::vector<int32_t> bounds(dims.begin() + header.dims + header.lengthCount,
-                                    dims.begin() + header.dims + header.lengthCount + header.boundCount);
+        std::vector<int32_t> lengths;
+        std::vector<int32_t> bounds;
+        if (header.lengthCount + header.boundCount > 0) {
+            const auto first = dims.begin() + header.dims;
+            lengths.assign(first, first + header.lengthCount);
+            bounds.assign(first + header.lengthCount, first + header.lengthCount + header.boundCount);
+        }
         auto array = std::allocate_shared<Array>(PoolAllocator<Array>(), header.shape, std::move(lengths), std::move(bounds),
                                                  std::move(element), node.count);
-        const std::span<Value> elements = array->Elements();
-        for (uint32_t i = 0; i < node.count; ++i) elements[i] = ToValue(slots[node.first + i]);
-        result = Value(std::move(array));
+        fill(array->Elements());
+        out = Value(std::move(array));
     }
     // Only shared nodes are met again.
-    if (node.refs > 1) built[slot.aux] = result;
-    return result;
+    if (node.refs > 1) built[slot.aux] = out;
 }
 
 std::optional<PrimitiveType> GraphView::Primitive() const {
