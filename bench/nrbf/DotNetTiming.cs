@@ -2,6 +2,7 @@
 // median time per decode, measured the way nrbf_bench measures our reader.
 //
 //   time [--warmup N] [--decodes N] [--runs N] FILE...
+//       after N warm-up decodes (and at least 100 ms of them), the median of R runs of D decodes;
 //       files over 2 KiB get proportionally fewer decodes (and warm-up decodes), at least 100;
 //       per file one line: name <TAB> median us <TAB> fastest run us <TAB> slowest run us <TAB> root type
 //       (an undecodable file prints "ERROR <TAB> name <TAB> message" and the program exits with 1)
@@ -112,7 +113,9 @@ public static class DotNetTiming {
             int fileDecodes = Scaled(decodes, bytes.Length), fileWarmup = Scaled(warmup, bytes.Length);
             var stream = new MemoryStream(bytes, false);
             object keep = null;
-            for (int i = 0; i < fileWarmup; ++i) {
+            // At least the given decodes and at least 100 ms, as nrbf_bench warms up.
+            var warm = Stopwatch.StartNew();
+            for (int i = 0; i < fileWarmup || (fileWarmup > 0 && warm.ElapsedMilliseconds < 100); ++i) {
                 stream.Position = 0;
                 keep = formatter.Deserialize(stream);
             }

@@ -5,7 +5,7 @@
 //       the game's records (nrbf::ReadRecord, what the game does on a load), the time of one
 //       BinaryFormatter.Deserialize into record classes of the same shape (DotNetTiming.cs under
 //       Mono, started by this program for each fixture right before our own timing), and the ratios. Both sides are measured the same way: single
-//       thread, from memory, after N warm-up decodes, median of R runs of D decodes (default 2000,
+//       thread, from memory, after N warm-up decodes (and at least 100 ms of them), median of R runs of D decodes (default 2000,
 //       5, 10000; files over 2 KiB get proportionally fewer decodes). A fixture that is missing or does not decode, on either side, is an error: exit 1.
 //   nrbf_bench --benchmark_...
 //       Google Benchmark runs of decode, record decode and encode per fixture, no .NET.
@@ -139,6 +139,8 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+constexpr std::chrono::milliseconds kWarmupTime{100};
+
 // Files over 2 KiB get proportionally fewer decodes, at least 100 (DotNetTiming.cs has the same rule).
 int Scaled(int count, size_t size) {
     if (size <= 2048 || count == 0) return count;
@@ -150,7 +152,12 @@ double Time(Decode decode, std::span<const uint8_t> bytes, const Options& option
     std::string error;
     const int warmup = Scaled(options.warmup, bytes.size());
     const int decodes = Scaled(options.decodes, bytes.size());
-    for (int i = 0; i < warmup; ++i) decode(bytes, error);
+    // At least the given decodes and at least 100 ms, so that the core is at speed (DotNetTiming.cs
+    // warms up alike).
+    const auto warmStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < warmup || (warmup > 0 && std::chrono::steady_clock::now() - warmStart < kWarmupTime); ++i) {
+        decode(bytes, error);
+    }
     std::vector<double> perDecode;
     for (int r = 0; r < options.runs; ++r) {
         const auto start = std::chrono::steady_clock::now();
