@@ -196,6 +196,8 @@ struct Scratch {
     std::vector<uint32_t> strings;  // string -> its slot
     std::vector<Fixup> fixups;
     std::vector<std::pair<uint32_t, uint32_t>> inlineEdges;
+    std::vector<uint32_t> planStart;  // per layout of the graph: where its member plan starts in plans
+    std::vector<uint8_t> plans;
     // The graph check's tables (only streams with many records or backward references need them).
     std::vector<uint32_t> edgeStart, edges, edgeFill;
     std::vector<int> depth;
@@ -224,6 +226,8 @@ struct Scratch {
         Empty(strings);
         Empty(fixups);
         Empty(inlineEdges);
+        Empty(planStart);
+        Empty(plans);
         Empty(edgeStart);
         Empty(edges);
         Empty(edgeFill);
@@ -255,6 +259,8 @@ public:
           m_strings(scratch.strings),
           m_fixups(scratch.fixups),
           m_inlineEdges(scratch.inlineEdges),
+          m_planStart(scratch.planStart),
+          m_plans(scratch.plans),
           m_scratch(scratch) {
         scratch.Prepare(data.size());
     }
@@ -355,6 +361,8 @@ private:
     std::vector<uint32_t>& m_strings;
     std::vector<Fixup>& m_fixups;
     std::vector<std::pair<uint32_t, uint32_t>>& m_inlineEdges;
+    std::vector<uint32_t>& m_planStart;
+    std::vector<uint8_t>& m_plans;
     Scratch& m_scratch;
 };
 
@@ -552,6 +560,12 @@ bool Parser::ClassRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& no
         ClassInfoPtr info;
         if (!Fixed(id, "a class record") || !Layout(type, info)) return false;
         layout = static_cast<uint32_t>(m_graph.layouts.size());
+        // How each member is stored, one byte each: the primitive type, or 0 for a value record.
+        m_planStart.push_back(static_cast<uint32_t>(m_plans.size()));
+        for (size_t i = 0; i < info->memberNames.size(); ++i) {
+            const bool primitive = info->hasMemberTypes && info->memberTypes[i].binaryType == BinaryType::Primitive;
+            m_plans.push_back(primitive ? static_cast<uint8_t>(info->memberTypes[i].primitive) : uint8_t{0});
+        }
         m_graph.layouts.push_back(std::move(info));
         bool inserted = false;
         m_layouts.Insert(id, inserted) = layout;
@@ -676,13 +690,13 @@ bool Parser::Skim(RecordType type, LayoutKey& key) {
 }
 
 bool Parser::MemberValues(uint32_t node) {
-    const ClassInfo& info = *m_graph.layouts[m_nodes[node].layout];
+    const uint32_t plan = m_planStart[m_nodes[node].layout];
     const uint32_t first = m_nodes[node].first;
     const uint32_t count = m_nodes[node].count;
     for (uint32_t i = 0; i < count; ++i) {
-        // By index: nested records add slots, and the table may move.
-        if (info.hasMemberTypes && info.memberTypes[i].binaryType == BinaryType::Primitive) {
-            if (!QuickPrimitive(info.memberTypes[i].primitive, m_slots[first + i])) return false;
+        // By index: nested records add slots and plans, and the tables may move.
+        if (const uint8_t primitive = m_plans[plan + i]) {
+            if (!QuickPrimitive(static_cast<PrimitiveType>(primitive), m_slots[first + i])) return false;
         } else if (!ValueRecord(first + i, node, nullptr)) {
             return false;
         }
@@ -762,7 +776,8 @@ bool Parser::ArrayRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& no
         }
     }
     const auto count = static_cast<size_t>(total);
-    if (element.binaryType == BinaryType::Primitive && count > Remaining() / MinSize(element.primitive)) {
+    // count is below 2^31 and a primitive takes at most 8 bytes: the product cannot overflow.
+    if (element.binaryType == BinaryType::Primitive && count * MinSize(element.primitive) > Remaining()) {
         return Fail(Offset(), "array of " + std::to_string(count) + " " + std::string(PrimitiveName(element.primitive)) +
                                   " values runs past the end");
     }
