@@ -1102,22 +1102,22 @@ Value Graph::ToValue(const GraphSlot& slot) const {
 void Graph::Build(const GraphSlot& slot, Value& out) const {
     switch (slot.kind) {
         case ValueKind::Null: return;
-        case ValueKind::Boolean: out = Value(slot.u.b); return;
-        case ValueKind::Byte: out = Value(slot.u.u8); return;
-        case ValueKind::SByte: out = Value(slot.u.i8); return;
-        case ValueKind::Char: out = Value(slot.u.c16); return;
-        case ValueKind::Int16: out = Value(slot.u.i16); return;
-        case ValueKind::UInt16: out = Value(slot.u.u16); return;
-        case ValueKind::Int32: out = Value(slot.u.i32); return;
-        case ValueKind::UInt32: out = Value(slot.u.u32); return;
-        case ValueKind::Int64: out = Value(slot.u.i64); return;
-        case ValueKind::UInt64: out = Value(slot.u.u64); return;
-        case ValueKind::Single: out = Value(slot.u.f32); return;
-        case ValueKind::Double: out = Value(slot.u.f64); return;
-        case ValueKind::Decimal: out = Value(Decimal{std::string(slot.u.text, slot.aux)}); return;
-        case ValueKind::TimeSpan: out = Value(slot.u.span); return;
-        case ValueKind::DateTime: out = Value(slot.u.date); return;
-        case ValueKind::String: out = Value(std::string_view(slot.u.text, slot.aux)); return;
+        case ValueKind::Boolean: out.Emplace(slot.u.b); return;
+        case ValueKind::Byte: out.Emplace(slot.u.u8); return;
+        case ValueKind::SByte: out.Emplace(slot.u.i8); return;
+        case ValueKind::Char: out.Emplace(slot.u.c16); return;
+        case ValueKind::Int16: out.Emplace(slot.u.i16); return;
+        case ValueKind::UInt16: out.Emplace(slot.u.u16); return;
+        case ValueKind::Int32: out.Emplace(slot.u.i32); return;
+        case ValueKind::UInt32: out.Emplace(slot.u.u32); return;
+        case ValueKind::Int64: out.Emplace(slot.u.i64); return;
+        case ValueKind::UInt64: out.Emplace(slot.u.u64); return;
+        case ValueKind::Single: out.Emplace(slot.u.f32); return;
+        case ValueKind::Double: out.Emplace(slot.u.f64); return;
+        case ValueKind::Decimal: out.Emplace(Decimal{std::string(slot.u.text, slot.aux)}); return;
+        case ValueKind::TimeSpan: out.Emplace(slot.u.span); return;
+        case ValueKind::DateTime: out.Emplace(slot.u.date); return;
+        case ValueKind::String: out.Emplace(std::string(slot.u.text, slot.aux)); return;
         case ValueKind::Object:
         case ValueKind::Array: break;
     }
@@ -1136,8 +1136,8 @@ void Graph::Build(const GraphSlot& slot, Value& out) const {
             const GraphSlot& member = slots[node.first + i];
             switch (member.kind) {
                 case ValueKind::Null: break;
-                case ValueKind::Int32: values[i] = Value(member.u.i32); break;
-                case ValueKind::Single: values[i] = Value(member.u.f32); break;
+                case ValueKind::Int32: values[i].Emplace(member.u.i32); break;
+                case ValueKind::Single: values[i].Emplace(member.u.f32); break;
                 default: Build(member, values[i]); break;
             }
         }
@@ -1145,7 +1145,7 @@ void Graph::Build(const GraphSlot& slot, Value& out) const {
     if (!node.isArray) {
         auto object = std::allocate_shared<Object>(PoolAllocator<Object>(), layouts[node.layout], node.count, node.valueType);
         fill(object->Values());
-        out = Value(std::move(object));
+        out.Emplace(ObjectPtr(std::move(object)));
     } else {
         const GraphArray& header = arrays[node.array];
         TypeInfo element;
@@ -1163,7 +1163,7 @@ void Graph::Build(const GraphSlot& slot, Value& out) const {
         auto array = std::allocate_shared<Array>(PoolAllocator<Array>(), header.shape, std::move(lengths), std::move(bounds),
                                                  std::move(element), node.count);
         fill(array->Elements());
-        out = Value(std::move(array));
+        out.Emplace(ArrayPtr(std::move(array)));
     }
     // Only shared nodes are met again.
     if (node.refs > 1) built[slot.aux] = out;
