@@ -453,6 +453,30 @@ TEST(NrbfRecord, MembersInAnotherOrderAreFoundByName) {
     }
 }
 
+// A record whose constructor reads a stream itself, while the stream it is part of is being read:
+// the inner read must not use the outer one's tables.
+int32_t GemsOfTheDefaultProfile() {
+    const nrbf::Result<PlayerProfile> profile = nrbf::ReadRecord<PlayerProfile>(LoadFixture("profile_default"));
+    return profile ? profile.Value().gems : -1;
+}
+struct ReadsOnConstruction {
+    int32_t gems = GemsOfTheDefaultProfile();
+    float fX = 0;
+    static constexpr auto Members() { return ClassLayout("PinData", Field("fX", &ReadsOnConstruction::fX)); }
+};
+struct PinsReadingOnConstruction {
+    std::vector<std::shared_ptr<ReadsOnConstruction>> pins;
+    static constexpr auto Members() { return ClassLayout("StageData", Field("pins", &PinsReadingOnConstruction::pins)); }
+};
+
+TEST(NrbfRecord, AReadInsideAReadKeepsBothApart) {
+    const nrbf::Result<PinsReadingOnConstruction> stage = nrbf::ReadRecord<PinsReadingOnConstruction>(LoadFixture("level_basic"));
+    ASSERT_TRUE(stage) << stage.ErrorMessage();
+    ASSERT_EQ(stage.Value().pins.size(), 4u);
+    EXPECT_EQ(stage.Value().pins[1]->fX, 1.5f);
+    EXPECT_EQ(stage.Value().pins[3]->gems, 20);
+}
+
 TEST(NrbfRecord, DamagedStreamGivesTheReadError) {
     const nrbf::Result<StageData> r = nrbf::ReadRecord<StageData>(LoadFixture("bad_truncated"));
     ASSERT_FALSE(r);
