@@ -110,7 +110,9 @@ public:
     T& Insert(int32_t id, bool& inserted) {
         if (id < 0 || static_cast<size_t>(id) >= m_denseLimit) return m_sparse.Insert(id, inserted);
         const auto index = static_cast<size_t>(id);
-        if (index >= m_dense.size()) m_dense.resize(std::min(m_denseLimit, std::max(index + 1, m_dense.size() * 2)));
+        if (index >= m_dense.size()) {
+            m_dense.resize(std::min(m_denseLimit, std::max({index + 1, m_dense.size() * 2, size_t{32}})));
+        }
         Slot& slot = m_dense[index];
         inserted = !slot.used;
         slot.used = true;

@@ -1,11 +1,13 @@
 #include "formats/nrbf/Reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "formats/nrbf/Graph.h"
 #include "formats/nrbf/IdMap.h"
 #include "formats/nrbf/NodePool.h"
 
@@ -24,33 +26,13 @@ struct Target {
     uint32_t index = 0;
 };
 
-// A slot for a value: in the fixed storage of an object or array, or in the list of top-level
-// strings, which grows while the stream is read and so is kept as vector + index.
-struct SlotRef {
-    std::vector<Value>* elements = nullptr;
-    Value* members = nullptr;
-    uint32_t index = 0;
-
-    bool Empty() const { return !elements && !members; }
-    Value& At() const { return elements ? (*elements)[index] : members[index]; }
-};
-
 // A MemberReference waiting for the whole stream: records refer forward all the time.
 struct Fixup {
-    SlotRef slot;
+    uint32_t slot = 0;
     int32_t id = 0;
     uint32_t from = kNoNode;
     size_t offset = 0;
     Target target;  // looked up once the stream is read
-};
-
-// A record's object or array. The node owns it until its first slot takes it over; later references
-// copy from that slot (one reference count change less per shared object).
-struct Node {
-    ObjectPtr object;
-    ArrayPtr array;
-    SlotRef home;
-    int32_t id = 0;
 };
 
 // The library names a layout refers to (owned by the parser's library table); layouts that name
@@ -120,12 +102,14 @@ public:
     static constexpr size_t kMaxEntries = 64;
     static constexpr size_t kMaxLibraries = 16;
 
-    ClassInfoPtr Find(const LayoutKey& key) const {
-        for (const auto& entry : m_entries) {
-            if (entry.recordType == key.recordType && entry.bytes.size() == key.bytes.size() &&
-                std::memcmp(entry.bytes.data(), key.bytes.data(), key.bytes.size()) == 0 &&
-                SameLibraries(entry.libraries, key.libraries)) {
-                return entry.info;
+    ClassInfoPtr Find(const LayoutKey& key) {
+        // The entry last found or added under the key's hint comes first; a miss there scans all.
+        uint8_t& hint = m_hints[Hint(key)];
+        if (hint != 0 && Matches(m_entries[hint - 1], key)) return m_entries[hint - 1].info;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (Matches(m_entries[i], key)) {
+                hint = static_cast<uint8_t>(i + 1);
+                return m_entries[i].info;
             }
         }
         return nullptr;
@@ -142,7 +126,11 @@ public:
     }
 
     void Add(const LayoutKey& key, ClassInfoPtr info) {
-        if (m_entries.size() >= kMaxEntries) m_entries.clear();
+        if (m_entries.size() >= kMaxEntries) {
+            m_entries.clear();
+            m_hints.fill(0);
+        }
+        m_hints[Hint(key)] = static_cast<uint8_t>(m_entries.size() + 1);
         std::vector<LibraryName> libraries;
         for (size_t i = 0; i < key.libraries.size(); ++i) libraries.push_back(key.libraries[i]);
         m_entries.push_back({key.recordType, std::vector<uint8_t>(key.bytes.begin(), key.bytes.end()),
@@ -150,6 +138,23 @@ public:
     }
 
 private:
+    struct Entry;
+
+    // Record type, length and the first bytes of the class name: different classes rarely share them.
+    static size_t Hint(const LayoutKey& key) {
+        uint64_t word = 0;
+        std::memcpy(&word, key.bytes.data(), std::min<size_t>(key.bytes.size(), 8));
+        const uint64_t h = (word ^ (static_cast<uint64_t>(key.bytes.size()) << 40) ^ (uint64_t{key.recordType} << 58)) *
+                           0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 56) & (kHints - 1);
+    }
+
+    static bool Matches(const Entry& entry, const LayoutKey& key) {
+        return entry.recordType == key.recordType && entry.bytes.size() == key.bytes.size() &&
+               std::memcmp(entry.bytes.data(), key.bytes.data(), key.bytes.size()) == 0 &&
+               SameLibraries(entry.libraries, key.libraries);
+    }
+
     static bool SameLibraries(const std::vector<LibraryName>& a, const SmallLibraries& b) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i) {
@@ -164,7 +169,9 @@ private:
         std::vector<LibraryName> libraries;
         ClassInfoPtr info;
     };
+    static constexpr size_t kHints = 256;
     std::vector<Entry> m_entries;
+    std::array<uint8_t, kHints> m_hints{};  // entry index + 1, 0 for none
     std::vector<LibraryName> m_libraries;
 };
 
@@ -173,29 +180,39 @@ LayoutCache& Layouts() {
     return cache;
 }
 
-// The parser's tables, kept from one decode to the next on the same thread so that decoding a
-// small file allocates for its graph only. Emptied after every decode; tables that grew large for a
-// big input are given back.
+// The parser's tables and the graph, kept from one decode to the next on the same thread so that
+// decoding a small file allocates for its result only. Emptied after every decode; tables that grew
+// large for a big input are given back.
 struct Scratch {
     static constexpr size_t kKeep = 4096;
+    // A table kept for the next decode holds at most this much; level files and save files stay far
+    // below it, so that decoding them again allocates nothing here.
+    static constexpr size_t kKeepBytes = 256 * 1024;
 
+    detail::Graph graph;
     detail::IdTable<Target> ids{0};
-    detail::IdTable<ClassInfoPtr> layouts{0};
+    detail::IdTable<uint32_t> layouts{0};  // metadata id -> index into graph.layouts
     detail::IdMap<LibraryName> libraries;
-    std::vector<Node> nodes;
-    std::vector<SlotRef> strings;
-    std::vector<Value> topStrings;
+    std::vector<uint32_t> strings;  // string -> its slot
     std::vector<Fixup> fixups;
     std::vector<std::pair<uint32_t, uint32_t>> inlineEdges;
+    std::vector<uint32_t> planStart;  // per layout of the graph: where its member plan starts in plans
+    std::vector<uint8_t> plans;
+    // The graph check's tables (only streams with many records or backward references need them).
+    std::vector<uint32_t> edgeStart, edges, edgeFill;
+    std::vector<int> depth;
+    std::vector<uint8_t> color;
+    std::vector<std::pair<uint32_t, uint32_t>> stack;
 
+    // The tables are empty here: a lease clears them when it ends.
     void Prepare(size_t inputSize) {
-        Clear();
         // Ids of a standard stream stay below the number of its bytes.
         ids.Reset(inputSize + 16);
         layouts.Reset(inputSize + 16);
-        // Records take 9 bytes and more; a guess that saves regrowing for small files.
+        // Records take 9 bytes and more, values one and more; guesses that save regrowing.
         const size_t guess = std::min<size_t>(inputSize / 32 + 8, kKeep);
-        nodes.reserve(guess);
+        graph.nodes.reserve(guess);
+        graph.slots.reserve(std::min<size_t>(inputSize / 2 + 16, kKeep * 4));
         fixups.reserve(guess);
         ids.Reserve(guess);
         layouts.Reserve(guess);
@@ -205,17 +222,24 @@ struct Scratch {
         ids.Reset(0);
         layouts.Reset(0);
         libraries.Clear();
-        Empty(nodes);
+        graph.Clear();
         Empty(strings);
-        Empty(topStrings);
         Empty(fixups);
         Empty(inlineEdges);
+        Empty(planStart);
+        Empty(plans);
+        Empty(edgeStart);
+        Empty(edges);
+        Empty(edgeFill);
+        Empty(depth);
+        Empty(color);
+        Empty(stack);
     }
 
     template <class T>
     static void Empty(std::vector<T>& v) {
         v.clear();
-        if (v.capacity() > kKeep) std::vector<T>().swap(v);
+        if (v.capacity() * sizeof(T) > kKeepBytes) std::vector<T>().swap(v);
     }
 };
 
@@ -229,15 +253,21 @@ public:
           m_ids(scratch.ids),
           m_layouts(scratch.layouts),
           m_libraries(scratch.libraries),
-          m_nodes(scratch.nodes),
+          m_graph(scratch.graph),
+          m_nodes(scratch.graph.nodes),
+          m_slots(scratch.graph.slots),
           m_strings(scratch.strings),
-          m_topStrings(scratch.topStrings),
           m_fixups(scratch.fixups),
-          m_inlineEdges(scratch.inlineEdges) {
+          m_inlineEdges(scratch.inlineEdges),
+          m_planStart(scratch.planStart),
+          m_plans(scratch.plans),
+          m_scratch(scratch) {
         scratch.Prepare(data.size());
     }
 
-    ReadResult Run();
+    // Decodes into the scratch graph; false with Error() on bad input.
+    bool Run();
+    const std::string& Error() const { return m_error; }
 
 private:
     size_t Offset() const { return static_cast<size_t>(m_p - m_begin); }
@@ -265,8 +295,18 @@ private:
     // The bytes of a length-prefixed string, in place.
     bool StringView(std::string_view& out, const char* what);
     bool PrimitiveTypeByte(PrimitiveType& out);
-    bool Primitive(PrimitiveType type, Value& out);
-    bool Char(Value& out);
+    bool Primitive(PrimitiveType type, detail::GraphSlot& out);
+    // The same, with Int32 and Single (most members and elements of level and save files) inline.
+    bool QuickPrimitive(PrimitiveType type, detail::GraphSlot& out) {
+        if ((type == PrimitiveType::Int32 || type == PrimitiveType::Single) && Remaining() >= 4) [[likely]] {
+            std::memcpy(&out.u.i32, m_p, 4);
+            m_p += 4;
+            out.kind = type == PrimitiveType::Int32 ? ValueKind::Int32 : ValueKind::Single;
+            return true;
+        }
+        return Primitive(type, out);
+    }
+    bool Char(detail::GraphSlot& out);
     bool AdditionalInfo(BinaryType type, TypeInfo& out);
     bool Library(int32_t id, size_t offset, LibraryName& out);
 
@@ -278,16 +318,16 @@ private:
     bool Layout(RecordType type, ClassInfoPtr& out);
     bool Skim(RecordType type, LayoutKey& key);
     bool ArrayRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& node);
-    bool MemberValues(Object& object, uint32_t node);
-    bool Elements(Array& array, uint32_t node);
-    // One value record into slot; `run` (arrays only) receives the length of a null run.
-    bool ValueRecord(SlotRef slot, uint32_t owner, uint32_t* run);
-    bool Nested(uint8_t rt, size_t start, uint32_t owner, SlotRef slot);
-    // Moves the node's object into the slot on first use, copies from its first slot afterwards.
-    void Place(Node& node, SlotRef slot);
-    Value NodeValue(const Node& node) const;
+    bool MemberValues(uint32_t node);
+    bool Elements(uint32_t node);
+    // One value record into the slot; `run` (arrays only) receives the length of a null run.
+    bool ValueRecord(uint32_t slot, uint32_t owner, uint32_t* run);
+    bool Nested(uint8_t rt, size_t start, uint32_t owner, uint32_t slot);
+    // The slot holds the node from now on.
+    void Place(uint32_t node, uint32_t slot);
 
-    bool AddNode(int32_t id, size_t offset, uint32_t parent, ObjectPtr object, ArrayPtr array, uint32_t& node);
+    // A new node with `count` null slots.
+    bool AddNode(int32_t id, size_t offset, uint32_t parent, bool isArray, uint32_t count, uint32_t& node);
     // Counts `count` new value slots against what the input can hold.
     bool TakeSlots(size_t count, size_t offset) {
         if (count <= m_slotsLeft) [[likely]] {
@@ -296,10 +336,12 @@ private:
         }
         return Fail(offset, std::to_string(count) + " values are more than this input can hold");
     }
-    bool AddString(int32_t id, size_t offset, SlotRef slot);
+    bool AddString(int32_t id, size_t offset, uint32_t slot);
     bool CheckGraph();
     // Depth-first over every edge: finds cycles and measures the longest chain.
-    [[gnu::noinline]] bool WalkGraph();
+    // `forward`: every edge leads to a later node, so there is no cycle and one pass from the last
+    // node back measures the chains.
+    [[gnu::noinline]] bool WalkGraph(bool forward);
     bool Resolve();
 
     const uint8_t* m_begin;
@@ -311,13 +353,17 @@ private:
     int m_nesting = 0;
 
     detail::IdTable<Target>& m_ids;
-    detail::IdTable<ClassInfoPtr>& m_layouts;
+    detail::IdTable<uint32_t>& m_layouts;
     detail::IdMap<LibraryName>& m_libraries;
-    std::vector<Node>& m_nodes;
-    std::vector<SlotRef>& m_strings;
-    std::vector<Value>& m_topStrings;
+    detail::Graph& m_graph;
+    std::vector<detail::GraphNode>& m_nodes;
+    std::vector<detail::GraphSlot>& m_slots;
+    std::vector<uint32_t>& m_strings;
     std::vector<Fixup>& m_fixups;
     std::vector<std::pair<uint32_t, uint32_t>>& m_inlineEdges;
+    std::vector<uint32_t>& m_planStart;
+    std::vector<uint8_t>& m_plans;
+    Scratch& m_scratch;
 };
 
 bool Parser::Count(int32_t& value, const char* what) {
@@ -363,7 +409,7 @@ bool Parser::PrimitiveTypeByte(PrimitiveType& out) {
     return true;
 }
 
-bool Parser::Char(Value& out) {
+bool Parser::Char(detail::GraphSlot& out) {
     // Chars are stored UTF-8 encoded, one to three bytes for a UTF-16 unit.
     const size_t at = Offset();
     uint8_t lead = 0;
@@ -385,97 +431,47 @@ bool Parser::Char(Value& out) {
         if ((b & 0xC0) != 0x80) return Fail(at, "invalid UTF-8 in a Char");
         code = (code << 6) | (b & 0x3F);
     }
-    out = Value(static_cast<char16_t>(code));
+    out.kind = ValueKind::Char;
+    out.u.c16 = static_cast<char16_t>(code);
     return true;
 }
 
-bool Parser::Primitive(PrimitiveType type, Value& out) {
+bool Parser::Primitive(PrimitiveType type, detail::GraphSlot& out) {
+    // Reads sizeof(field) bytes into the slot's field of that type.
+    auto fixed = [&](ValueKind kind, auto& field, const char* what) {
+        if (!Fixed(field, what)) return false;
+        out.kind = kind;
+        return true;
+    };
     switch (type) {
         case PrimitiveType::Boolean: {
             uint8_t v = 0;
             if (!Fixed(v, "a Boolean")) return false;
-            out = Value(v != 0);
+            out.kind = ValueKind::Boolean;
+            out.u.b = v != 0;
             return true;
         }
-        case PrimitiveType::Byte: {
-            uint8_t v = 0;
-            if (!Fixed(v, "a Byte")) return false;
-            out = Value(v);
-            return true;
-        }
-        case PrimitiveType::SByte: {
-            int8_t v = 0;
-            if (!Fixed(v, "an SByte")) return false;
-            out = Value(v);
-            return true;
-        }
+        case PrimitiveType::Byte: return fixed(ValueKind::Byte, out.u.u8, "a Byte");
+        case PrimitiveType::SByte: return fixed(ValueKind::SByte, out.u.i8, "an SByte");
         case PrimitiveType::Char: return Char(out);
         case PrimitiveType::Decimal: {
-            Decimal v;
-            if (!String(v.text, "a Decimal")) return false;
-            out = Value(std::move(v));
+            std::string_view text;
+            if (!StringView(text, "a Decimal")) return false;
+            out.kind = ValueKind::Decimal;
+            out.u.text = text.data();
+            out.aux = static_cast<uint32_t>(text.size());
             return true;
         }
-        case PrimitiveType::Double: {
-            double v = 0;
-            if (!Fixed(v, "a Double")) return false;
-            out = Value(v);
-            return true;
-        }
-        case PrimitiveType::Int16: {
-            int16_t v = 0;
-            if (!Fixed(v, "an Int16")) return false;
-            out = Value(v);
-            return true;
-        }
-        case PrimitiveType::Int32: {
-            int32_t v = 0;
-            if (!Fixed(v, "an Int32")) return false;
-            out = Value(v);
-            return true;
-        }
-        case PrimitiveType::Int64: {
-            int64_t v = 0;
-            if (!Fixed(v, "an Int64")) return false;
-            out = Value(v);
-            return true;
-        }
-        case PrimitiveType::Single: {
-            float v = 0;
-            if (!Fixed(v, "a Single")) return false;
-            out = Value(v);
-            return true;
-        }
-        case PrimitiveType::TimeSpan: {
-            int64_t v = 0;
-            if (!Fixed(v, "a TimeSpan")) return false;
-            out = Value(TimeSpan{v});
-            return true;
-        }
-        case PrimitiveType::DateTime: {
-            uint64_t v = 0;
-            if (!Fixed(v, "a DateTime")) return false;
-            out = Value(DateTime{v});
-            return true;
-        }
-        case PrimitiveType::UInt16: {
-            uint16_t v = 0;
-            if (!Fixed(v, "a UInt16")) return false;
-            out = Value(v);
-            return true;
-        }
-        case PrimitiveType::UInt32: {
-            uint32_t v = 0;
-            if (!Fixed(v, "a UInt32")) return false;
-            out = Value(v);
-            return true;
-        }
-        case PrimitiveType::UInt64: {
-            uint64_t v = 0;
-            if (!Fixed(v, "a UInt64")) return false;
-            out = Value(v);
-            return true;
-        }
+        case PrimitiveType::Double: return fixed(ValueKind::Double, out.u.f64, "a Double");
+        case PrimitiveType::Int16: return fixed(ValueKind::Int16, out.u.i16, "an Int16");
+        case PrimitiveType::Int32: return fixed(ValueKind::Int32, out.u.i32, "an Int32");
+        case PrimitiveType::Int64: return fixed(ValueKind::Int64, out.u.i64, "an Int64");
+        case PrimitiveType::Single: return fixed(ValueKind::Single, out.u.f32, "a Single");
+        case PrimitiveType::TimeSpan: return fixed(ValueKind::TimeSpan, out.u.span.ticks, "a TimeSpan");
+        case PrimitiveType::DateTime: return fixed(ValueKind::DateTime, out.u.date.raw, "a DateTime");
+        case PrimitiveType::UInt16: return fixed(ValueKind::UInt16, out.u.u16, "a UInt16");
+        case PrimitiveType::UInt32: return fixed(ValueKind::UInt32, out.u.u32, "a UInt32");
+        case PrimitiveType::UInt64: return fixed(ValueKind::UInt64, out.u.u64, "a UInt64");
         case PrimitiveType::Null:
         case PrimitiveType::String: break;
     }
@@ -521,19 +517,24 @@ bool Parser::LibraryRecord() {
     return true;
 }
 
-bool Parser::AddNode(int32_t id, size_t offset, uint32_t parent, ObjectPtr object, ArrayPtr array, uint32_t& node) {
+bool Parser::AddNode(int32_t id, size_t offset, uint32_t parent, bool isArray, uint32_t count, uint32_t& node) {
     bool inserted = false;
     Target& target = m_ids.Insert(id, inserted);
     // Value types inside arrays carry negative ids that need not be unique; only the last counts.
     if (!inserted && id >= 0) return Fail(offset, "object id " + std::to_string(id) + " defined twice");
     node = static_cast<uint32_t>(m_nodes.size());
     target = {Target::Kind::Node, node};
-    m_nodes.push_back({std::move(object), std::move(array), SlotRef{}, id});
+    detail::GraphNode& added = m_nodes.emplace_back();
+    added.first = static_cast<uint32_t>(m_slots.size());
+    added.count = count;
+    added.id = id;
+    added.isArray = isArray;
+    m_slots.resize(m_slots.size() + count);
     if (parent != kNoNode) m_inlineEdges.emplace_back(parent, node);
     return true;
 }
 
-bool Parser::AddString(int32_t id, size_t offset, SlotRef slot) {
+bool Parser::AddString(int32_t id, size_t offset, uint32_t slot) {
     bool inserted = false;
     Target& target = m_ids.Insert(id, inserted);
     if (!inserted && id >= 0) return Fail(offset, "object id " + std::to_string(id) + " defined twice");
@@ -545,26 +546,35 @@ bool Parser::AddString(int32_t id, size_t offset, SlotRef slot) {
 bool Parser::ClassRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& node) {
     const auto type = static_cast<RecordType>(rt);
     int32_t id = 0;
-    ClassInfoPtr layout;
+    uint32_t layout = 0;
     if (type == RecordType::ClassWithId) {
         int32_t metadataId = 0;
         if (!Fixed(id, "a ClassWithId") || !Fixed(metadataId, "a ClassWithId")) return false;
-        const ClassInfoPtr* known = m_layouts.Find(metadataId);
+        const uint32_t* known = m_layouts.Find(metadataId);
         if (!known) return Fail(start, "ClassWithId refers to unknown metadata id " + std::to_string(metadataId));
         layout = *known;
+        const ClassInfo& info = *m_graph.layouts[layout];
         // Every member takes at least one byte, so the stored layout bounds what we allocate.
-        if (layout->memberNames.size() > Remaining()) return Fail(Offset(), "data ends inside the members of " + layout->name);
+        if (info.memberNames.size() > Remaining()) return Fail(Offset(), "data ends inside the members of " + info.name);
     } else {
-        if (!Fixed(id, "a class record") || !Layout(type, layout)) return false;
+        ClassInfoPtr info;
+        if (!Fixed(id, "a class record") || !Layout(type, info)) return false;
+        layout = static_cast<uint32_t>(m_graph.layouts.size());
+        // How each member is stored, one byte each: the primitive type, or 0 for a value record.
+        m_planStart.push_back(static_cast<uint32_t>(m_plans.size()));
+        for (size_t i = 0; i < info->memberNames.size(); ++i) {
+            const bool primitive = info->hasMemberTypes && info->memberTypes[i].binaryType == BinaryType::Primitive;
+            m_plans.push_back(primitive ? static_cast<uint8_t>(info->memberTypes[i].primitive) : uint8_t{0});
+        }
+        m_graph.layouts.push_back(std::move(info));
         bool inserted = false;
         m_layouts.Insert(id, inserted) = layout;
     }
-    const size_t memberCount = layout->memberNames.size();
+    const size_t memberCount = m_graph.layouts[layout]->memberNames.size();
     if (!TakeSlots(memberCount, start)) return false;
-    auto object = std::allocate_shared<Object>(detail::PoolAllocator<Object>(), std::move(layout), memberCount);
-    Object& raw = *object;
-    if (!AddNode(id, start, parent, std::move(object), nullptr, node)) return false;
-    return MemberValues(raw, node);
+    if (!AddNode(id, start, parent, false, static_cast<uint32_t>(memberCount), node)) return false;
+    m_nodes[node].layout = layout;
+    return MemberValues(node);
 }
 
 bool Parser::Layout(RecordType type, ClassInfoPtr& out) {
@@ -679,13 +689,15 @@ bool Parser::Skim(RecordType type, LayoutKey& key) {
     return key.bytes.size() <= LayoutCache::kMaxBytes;
 }
 
-bool Parser::MemberValues(Object& object, uint32_t node) {
-    const ClassInfo& info = object.Info();
-    const std::span<Value> values = object.Values();
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (info.hasMemberTypes && info.memberTypes[i].binaryType == BinaryType::Primitive) {
-            if (!Primitive(info.memberTypes[i].primitive, values[i])) return false;
-        } else if (!ValueRecord({nullptr, values.data(), static_cast<uint32_t>(i)}, node, nullptr)) {
+bool Parser::MemberValues(uint32_t node) {
+    const uint32_t plan = m_planStart[m_nodes[node].layout];
+    const uint32_t first = m_nodes[node].first;
+    const uint32_t count = m_nodes[node].count;
+    for (uint32_t i = 0; i < count; ++i) {
+        // By index: nested records add slots and plans, and the tables may move.
+        if (const uint8_t primitive = m_plans[plan + i]) {
+            if (!QuickPrimitive(static_cast<PrimitiveType>(primitive), m_slots[first + i])) return false;
+        } else if (!ValueRecord(first + i, node, nullptr)) {
             return false;
         }
     }
@@ -700,6 +712,7 @@ bool Parser::ArrayRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& no
     std::vector<int32_t> lengths;
     std::vector<int32_t> lowerBounds;
     TypeInfo element;
+    std::string_view elementClass;
     int64_t total = 0;
     if (type == RecordType::BinaryArray) {
         uint8_t shapeByte = 0;
@@ -739,7 +752,18 @@ bool Parser::ArrayRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& no
         if (typeByte > static_cast<uint8_t>(BinaryType::PrimitiveArray)) {
             return Fail(typeAt, "invalid binary type " + std::to_string(typeByte));
         }
-        if (!AdditionalInfo(static_cast<BinaryType>(typeByte), element)) return false;
+        element.binaryType = static_cast<BinaryType>(typeByte);
+        if (element.binaryType == BinaryType::SystemClass || element.binaryType == BinaryType::Class) {
+            // The name stays in the input; only the object model copies it.
+            if (!StringView(elementClass, "a class name")) return false;
+            if (element.binaryType == BinaryType::Class) {
+                const size_t at = Offset();
+                int32_t library = 0;
+                if (!Fixed(library, "a library id") || !Library(library, at, element.library)) return false;
+            }
+        } else if (!AdditionalInfo(element.binaryType, element)) {
+            return false;
+        }
     } else {
         int32_t length = 0;
         if (!Count(length, "array length")) return false;
@@ -752,70 +776,74 @@ bool Parser::ArrayRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& no
         }
     }
     const auto count = static_cast<size_t>(total);
-    if (element.binaryType == BinaryType::Primitive && count > Remaining() / MinSize(element.primitive)) {
+    // count is below 2^31 and a primitive takes at most 8 bytes: the product cannot overflow.
+    if (element.binaryType == BinaryType::Primitive && count * MinSize(element.primitive) > Remaining()) {
         return Fail(Offset(), "array of " + std::to_string(count) + " " + std::string(PrimitiveName(element.primitive)) +
                                   " values runs past the end");
     }
     if (!TakeSlots(count, start)) return false;
-    auto array = std::allocate_shared<Array>(detail::PoolAllocator<Array>(), shape, std::move(lengths),
-                                             std::move(lowerBounds), std::move(element), count);
-    Array& raw = *array;
-    if (!AddNode(id, start, parent, nullptr, std::move(array), node)) return false;
-    if (raw.ElementType().binaryType == BinaryType::Primitive) {
-        const PrimitiveType primitive = raw.ElementType().primitive;
-        for (auto& v : raw.Elements()) {
-            if (!Primitive(primitive, v)) return false;
+    if (!AddNode(id, start, parent, true, static_cast<uint32_t>(count), node)) return false;
+    detail::GraphArray& header = m_graph.arrays.emplace_back();
+    m_nodes[node].array = static_cast<uint32_t>(m_graph.arrays.size() - 1);
+    header.shape = shape;
+    header.elementType = element.binaryType;
+    header.elementPrimitive = element.primitive;
+    header.elementClass = elementClass;
+    header.elementLibrary = std::move(element.library);
+    header.dims = static_cast<uint32_t>(m_graph.dims.size());
+    header.lengthCount = static_cast<uint8_t>(lengths.size());
+    header.boundCount = static_cast<uint8_t>(lowerBounds.size());
+    m_graph.dims.insert(m_graph.dims.end(), lengths.begin(), lengths.end());
+    m_graph.dims.insert(m_graph.dims.end(), lowerBounds.begin(), lowerBounds.end());
+    if (element.binaryType == BinaryType::Primitive) {
+        const PrimitiveType primitive = element.primitive;
+        const uint32_t first = m_nodes[node].first;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!QuickPrimitive(primitive, m_slots[first + i])) return false;
         }
         return true;
     }
-    return Elements(raw, node);
+    return Elements(node);
 }
 
-bool Parser::Elements(Array& array, uint32_t node) {
-    const std::span<Value> elements = array.Elements();
-    for (size_t i = 0; i < elements.size();) {
+bool Parser::Elements(uint32_t node) {
+    const uint32_t first = m_nodes[node].first;
+    const uint32_t count = m_nodes[node].count;
+    for (uint32_t i = 0; i < count;) {
         const size_t at = Offset();
         uint32_t run = 0;
-        if (!ValueRecord({nullptr, elements.data(), static_cast<uint32_t>(i)}, node, &run)) return false;
+        if (!ValueRecord(first + i, node, &run)) return false;
         if (run == 0) {
             ++i;
             continue;
         }
-        if (run > elements.size() - i) {
-            return Fail(at, "null run of " + std::to_string(run) + " overruns the array of " + std::to_string(elements.size()));
+        if (run > count - i) {
+            return Fail(at, "null run of " + std::to_string(run) + " overruns the array of " + std::to_string(count));
         }
         i += run;
     }
     return true;
 }
 
-bool Parser::Nested(uint8_t rt, size_t start, uint32_t owner, SlotRef slot) {
+bool Parser::Nested(uint8_t rt, size_t start, uint32_t owner, uint32_t slot) {
     if (++m_nesting > kMaxInlineNesting) return Fail(start, "records nested too deeply");
     uint32_t node = kNoNode;
     const bool ok = IsClassRecord(rt) ? ClassRecord(rt, start, owner, node) : ArrayRecord(rt, start, owner, node);
     --m_nesting;
     if (node == kNoNode) return ok;
-    if (m_nodes[node].object) m_nodes[node].object->SetValueType(true);
-    Place(m_nodes[node], slot);
+    if (!m_nodes[node].isArray) m_nodes[node].valueType = true;
+    Place(node, slot);
     return ok;
 }
 
-void Parser::Place(Node& node, SlotRef slot) {
-    Value& target = slot.At();
-    if (!node.home.Empty()) {
-        target = node.home.At();
-        return;
-    }
-    target = node.object ? Value(std::move(node.object)) : Value(std::move(node.array));
-    node.home = slot;
+void Parser::Place(uint32_t node, uint32_t slot) {
+    detail::GraphSlot& target = m_slots[slot];
+    target.kind = m_nodes[node].isArray ? ValueKind::Array : ValueKind::Object;
+    target.aux = node;
+    ++m_nodes[node].refs;
 }
 
-Value Parser::NodeValue(const Node& node) const {
-    if (!node.home.Empty()) return node.home.At();
-    return node.object ? Value(node.object) : Value(node.array);
-}
-
-bool Parser::ValueRecord(SlotRef slot, uint32_t owner, uint32_t* run) {
+bool Parser::ValueRecord(uint32_t slot, uint32_t owner, uint32_t* run) {
     for (;;) {
         const size_t start = Offset();
         uint8_t rt = 0;
@@ -850,14 +878,17 @@ bool Parser::ValueRecord(SlotRef slot, uint32_t owner, uint32_t* run) {
             }
             case RecordType::BinaryObjectString: {
                 int32_t id = 0;
-                std::string text;
-                if (!Fixed(id, "a BinaryObjectString") || !String(text, "a string")) return false;
-                slot.At() = Value(std::move(text));
+                std::string_view text;
+                if (!Fixed(id, "a BinaryObjectString") || !StringView(text, "a string")) return false;
+                detail::GraphSlot& target = m_slots[slot];
+                target.kind = ValueKind::String;
+                target.u.text = text.data();
+                target.aux = static_cast<uint32_t>(text.size());
                 return AddString(id, start, slot);
             }
             case RecordType::MemberPrimitiveTyped: {
                 PrimitiveType type{};
-                return PrimitiveTypeByte(type) && Primitive(type, slot.At());
+                return PrimitiveTypeByte(type) && Primitive(type, m_slots[slot]);
             }
             default: break;
         }
@@ -871,18 +902,21 @@ bool Parser::CheckGraph() {
     // ownership, and an overlong chain would overflow the stack of anything that walks the graph.
     const size_t n = m_nodes.size();
     // Nodes are numbered in stream order and the standard writer refers forward almost always: when
-    // every edge goes forward there is no cycle, and with few nodes no chain is too long.
-    bool forward = n <= static_cast<size_t>(kMaxGraphDepth);
+    // every edge goes forward there is no cycle, and with few nodes no chain is too long. (Records
+    // nested inline always come after their owner.)
+    bool forward = true;
     for (size_t i = 0; forward && i < m_fixups.size(); ++i) {
         const Target& target = m_fixups[i].target;
         forward = target.kind != Target::Kind::Node || target.index > m_fixups[i].from;
     }
-    return forward || WalkGraph();
+    if (forward && n <= static_cast<size_t>(kMaxGraphDepth)) return true;
+    return WalkGraph(forward);
 }
 
-bool Parser::WalkGraph() {
+bool Parser::WalkGraph(bool forward) {
     const size_t n = m_nodes.size();
-    std::vector<uint32_t> start(n + 1, 0);
+    std::vector<uint32_t>& start = m_scratch.edgeStart;
+    start.assign(n + 1, 0);
     auto forEachEdge = [&](auto&& fn) {
         for (const auto& [from, to] : m_inlineEdges) fn(from, to);
         for (const auto& f : m_fixups) {
@@ -891,13 +925,33 @@ bool Parser::WalkGraph() {
     };
     forEachEdge([&](uint32_t from, uint32_t) { ++start[from + 1]; });
     for (size_t i = 0; i < n; ++i) start[i + 1] += start[i];
-    std::vector<uint32_t> edges(start[n]);
-    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    std::vector<uint32_t>& edges = m_scratch.edges;
+    edges.assign(start[n], 0);
+    std::vector<uint32_t>& fill = m_scratch.edgeFill;
+    fill.assign(start.begin(), start.end() - 1);
     forEachEdge([&](uint32_t from, uint32_t to) { edges[fill[from]++] = to; });
 
-    std::vector<uint8_t> color(n, 0);  // 0 unseen, 1 on the path, 2 done
-    std::vector<int> depth(n, 0);
-    std::vector<std::pair<uint32_t, uint32_t>> stack;  // node, next edge
+    if (forward) {
+        std::vector<int>& longest = m_scratch.depth;
+        longest.assign(n, 0);
+        for (size_t node = n; node-- > 0;) {
+            int d = 0;
+            for (uint32_t e = start[node]; e < start[node + 1]; ++e) d = std::max(d, longest[edges[e]] + 1);
+            if (d > kMaxGraphDepth) {
+                m_error = "objects nested deeper than " + std::to_string(kMaxGraphDepth);
+                return false;
+            }
+            longest[node] = d;
+        }
+        return true;
+    }
+
+    std::vector<uint8_t>& color = m_scratch.color;  // 0 unseen, 1 on the path, 2 done
+    color.assign(n, 0);
+    std::vector<int>& depth = m_scratch.depth;
+    depth.assign(n, 0);
+    std::vector<std::pair<uint32_t, uint32_t>>& stack = m_scratch.stack;  // node, next edge
+    stack.clear();
     for (uint32_t root = 0; root < n; ++root) {
         if (color[root] != 0) continue;
         color[root] = 1;
@@ -940,30 +994,34 @@ bool Parser::Resolve() {
     if (!CheckGraph()) return false;
     for (const auto& f : m_fixups) {
         if (f.target.kind == Target::Kind::String) {
-            f.slot.At() = m_strings[f.target.index].At();
+            m_slots[f.slot] = m_slots[m_strings[f.target.index]];
         } else {
-            Place(m_nodes[f.target.index], f.slot);
+            Place(f.target.index, f.slot);
         }
     }
     return true;
 }
 
-ReadResult Parser::Run() {
-    if (m_begin == m_end) return MakeError("empty input: no header");
+bool Parser::Run() {
+    if (m_begin == m_end) {
+        m_error = "empty input: no header";
+        return false;
+    }
     uint8_t first = 0;
     int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
-    if (!Fixed(first, "the header")) return MakeError(m_error);
+    if (!Fixed(first, "the header")) return false;
     if (first != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) {
-        return MakeError("not a binary object stream: it starts with byte " + std::to_string(first) +
-                         " instead of a SerializationHeaderRecord");
+        m_error = "not a binary object stream: it starts with byte " + std::to_string(first) +
+                  " instead of a SerializationHeaderRecord";
+        return false;
     }
     if (!Fixed(rootId, "the header") || !Fixed(headerId, "the header") || !Fixed(major, "the header") ||
         !Fixed(minor, "the header")) {
-        return MakeError(m_error);
+        return false;
     }
     if (major != 1 || minor != 0) {
-        return MakeError("unsupported format version " + std::to_string(major) + "." + std::to_string(minor) +
-                         " (only 1.0 exists)");
+        m_error = "unsupported format version " + std::to_string(major) + "." + std::to_string(minor) + " (only 1.0 exists)";
+        return false;
     }
     for (;;) {
         const size_t start = Offset();
@@ -984,33 +1042,189 @@ ReadResult Parser::Run() {
             ok = ArrayRecord(rt, start, kNoNode, node);
         } else if (rt == static_cast<uint8_t>(RecordType::BinaryObjectString)) {
             int32_t id = 0;
-            std::string text;
-            ok = Fixed(id, "a BinaryObjectString") && String(text, "a string");
+            std::string_view text;
+            ok = Fixed(id, "a BinaryObjectString") && StringView(text, "a string");
             if (ok) {
-                m_topStrings.emplace_back(std::move(text));
-                ok = AddString(id, start, {&m_topStrings, nullptr, static_cast<uint32_t>(m_topStrings.size() - 1)});
+                const auto slot = static_cast<uint32_t>(m_slots.size());
+                detail::GraphSlot& added = m_slots.emplace_back();
+                added.kind = ValueKind::String;
+                added.u.text = text.data();
+                added.aux = static_cast<uint32_t>(text.size());
+                ok = AddString(id, start, slot);
             }
         } else {
             Fail(start, "unexpected " + RecordLabel(rt) + " between records");
         }
         if (!ok) break;
     }
-    if (!m_error.empty()) return MakeError(m_error);
+    if (!m_error.empty()) return false;
 
     const Target* root = m_ids.Find(rootId);
-    if (!root) return MakeError("the root object id " + std::to_string(rootId) + " is not in the stream");
-    if (!Resolve()) return MakeError(m_error);
-    if (root->kind == Target::Kind::String) return m_strings[root->index].At();
-    return NodeValue(m_nodes[root->index]);
+    if (!root) {
+        m_error = "the root object id " + std::to_string(rootId) + " is not in the stream";
+        return false;
+    }
+    const Target rootTarget = *root;
+    if (!Resolve()) return false;
+    if (rootTarget.kind == Target::Kind::String) {
+        m_graph.root = m_slots[m_strings[rootTarget.index]];
+    } else {
+        const detail::GraphNode& node = m_nodes[rootTarget.index];
+        m_graph.root = {};
+        m_graph.root.kind = node.isArray ? ValueKind::Array : ValueKind::Object;
+        m_graph.root.aux = rootTarget.index;
+        ++m_nodes[rootTarget.index].refs;
+    }
+    return true;
 }
 
 }  // namespace
 
+namespace detail {
+
+void Graph::Clear() {
+    Scratch::Empty(slots);
+    Scratch::Empty(nodes);
+    Scratch::Empty(arrays);
+    Scratch::Empty(dims);
+    layouts.clear();
+    if (layouts.capacity() > Scratch::kKeep) std::vector<ClassInfoPtr>().swap(layouts);
+    Scratch::Empty(built);
+    root = {};
+}
+
+Value Graph::ToValue(const GraphSlot& slot) const {
+    Value out;
+    Build(slot, out);
+    return out;
+}
+
+void Graph::Build(const GraphSlot& slot, Value& out) const {
+    switch (slot.kind) {
+        case ValueKind::Null: return;
+        case ValueKind::Boolean: out.Emplace(slot.u.b); return;
+        case ValueKind::Byte: out.Emplace(slot.u.u8); return;
+        case ValueKind::SByte: out.Emplace(slot.u.i8); return;
+        case ValueKind::Char: out.Emplace(slot.u.c16); return;
+        case ValueKind::Int16: out.Emplace(slot.u.i16); return;
+        case ValueKind::UInt16: out.Emplace(slot.u.u16); return;
+        case ValueKind::Int32: out.Emplace(slot.u.i32); return;
+        case ValueKind::UInt32: out.Emplace(slot.u.u32); return;
+        case ValueKind::Int64: out.Emplace(slot.u.i64); return;
+        case ValueKind::UInt64: out.Emplace(slot.u.u64); return;
+        case ValueKind::Single: out.Emplace(slot.u.f32); return;
+        case ValueKind::Double: out.Emplace(slot.u.f64); return;
+        case ValueKind::Decimal: out.Emplace(Decimal{std::string(slot.u.text, slot.aux)}); return;
+        case ValueKind::TimeSpan: out.Emplace(slot.u.span); return;
+        case ValueKind::DateTime: out.Emplace(slot.u.date); return;
+        case ValueKind::String: out.Emplace(std::string(slot.u.text, slot.aux)); return;
+        case ValueKind::Object:
+        case ValueKind::Array: break;
+    }
+    // No cycles (the reader refused them), and chains are bounded: the recursion is too.
+    const GraphNode& node = nodes[slot.aux];
+    if (node.refs > 1) {
+        if (built.size() < nodes.size()) built.resize(nodes.size());
+        if (!built[slot.aux].IsNull()) {
+            out = built[slot.aux];
+            return;
+        }
+    }
+    // Members and elements are filled in place; the common primitives without a call.
+    auto fill = [&](std::span<Value> values) {
+        for (uint32_t i = 0; i < node.count; ++i) {
+            const GraphSlot& member = slots[node.first + i];
+            switch (member.kind) {
+                case ValueKind::Null: break;
+                case ValueKind::Int32: values[i].Emplace(member.u.i32); break;
+                case ValueKind::Single: values[i].Emplace(member.u.f32); break;
+                default: Build(member, values[i]); break;
+            }
+        }
+    };
+    if (!node.isArray) {
+        auto object = std::allocate_shared<Object>(PoolAllocator<Object>(), layouts[node.layout], node.count, node.valueType);
+        fill(object->Values());
+        out.Emplace(ObjectPtr(std::move(object)));
+    } else {
+        const GraphArray& header = arrays[node.array];
+        TypeInfo element;
+        element.binaryType = header.elementType;
+        element.primitive = header.elementPrimitive;
+        element.className = std::string(header.elementClass);
+        element.library = header.elementLibrary;
+        std::vector<int32_t> lengths;
+        std::vector<int32_t> bounds;
+        if (header.lengthCount + header.boundCount > 0) {
+            const auto first = dims.begin() + header.dims;
+            lengths.assign(first, first + header.lengthCount);
+            bounds.assign(first + header.lengthCount, first + header.lengthCount + header.boundCount);
+        }
+        auto array = std::allocate_shared<Array>(PoolAllocator<Array>(), header.shape, std::move(lengths), std::move(bounds),
+                                                 std::move(element), node.count);
+        fill(array->Elements());
+        out.Emplace(ArrayPtr(std::move(array)));
+    }
+    // Only shared nodes are met again.
+    if (node.refs > 1) built[slot.aux] = out;
+}
+
+std::optional<PrimitiveType> GraphView::Primitive() const {
+    switch (m_slot->kind) {
+        case ValueKind::Boolean: return PrimitiveType::Boolean;
+        case ValueKind::Byte: return PrimitiveType::Byte;
+        case ValueKind::SByte: return PrimitiveType::SByte;
+        case ValueKind::Char: return PrimitiveType::Char;
+        case ValueKind::Int16: return PrimitiveType::Int16;
+        case ValueKind::UInt16: return PrimitiveType::UInt16;
+        case ValueKind::Int32: return PrimitiveType::Int32;
+        case ValueKind::UInt32: return PrimitiveType::UInt32;
+        case ValueKind::Int64: return PrimitiveType::Int64;
+        case ValueKind::UInt64: return PrimitiveType::UInt64;
+        case ValueKind::Single: return PrimitiveType::Single;
+        case ValueKind::Double: return PrimitiveType::Double;
+        case ValueKind::Decimal: return PrimitiveType::Decimal;
+        case ValueKind::TimeSpan: return PrimitiveType::TimeSpan;
+        case ValueKind::DateTime: return PrimitiveType::DateTime;
+        default: return std::nullopt;
+    }
+}
+
+namespace {
+thread_local Scratch t_scratch;
+thread_local bool t_scratchBusy = false;
+}  // namespace
+
+GraphLease::GraphLease(std::span<const uint8_t> data) {
+    Scratch* scratch = &t_scratch;
+    if (t_scratchBusy) {
+        scratch = new Scratch;
+        m_own = true;
+    } else {
+        t_scratchBusy = true;
+    }
+    m_scratch = scratch;
+    m_graph = &scratch->graph;
+    Parser parser(data, *scratch);
+    if (!parser.Run()) m_error = parser.Error();
+}
+
+GraphLease::~GraphLease() {
+    auto* scratch = static_cast<Scratch*>(m_scratch);
+    if (m_own) {
+        delete scratch;
+    } else {
+        scratch->Clear();
+        t_scratchBusy = false;
+    }
+}
+
+}  // namespace detail
+
 ReadResult Read(std::span<const uint8_t> data) {
-    thread_local Scratch scratch;
-    ReadResult result = Parser(data, scratch).Run();
-    scratch.Clear();
-    return result;
+    const detail::GraphLease graph(data);
+    if (!graph.Ok()) return MakeError(graph.Error());
+    return graph.Get().ToValue(graph.Get().root);
 }
 
 }  // namespace nrbf

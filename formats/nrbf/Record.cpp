@@ -2,6 +2,17 @@
 
 namespace nrbf {
 
+std::string Describe(const detail::GraphView& v) {
+    if (auto p = v.Primitive()) return std::string(PrimitiveName(*p));
+    switch (v.Kind()) {
+        case ValueKind::Null: return "null";
+        case ValueKind::String: return "a string";
+        case ValueKind::Object: return "an object of " + v.AsObject()->ClassName();
+        case ValueKind::Array: return "an array";
+        default: return "?";
+    }
+}
+
 std::string Describe(const Value& v) {
     if (auto p = v.Primitive()) return std::string(PrimitiveName(*p));
     switch (v.Kind()) {
@@ -42,9 +53,12 @@ const Value* FindMember(const Object& object, size_t index, std::string_view nam
     return object.Member(name);
 }
 
-bool IsObjectOf(const Value& v, std::string_view genericType) {
-    const Object* object = v.AsObject();
-    return object && GenericTypeOf(object->ClassName()) == genericType;
+std::optional<GraphView> FindMember(const ObjectView& object, size_t index, std::string_view name) {
+    const ClassInfo& info = object.Info();
+    if (index < info.memberNames.size() && index < object.Size() && info.memberNames[index] == name) return object.At(index);
+    const int i = info.MemberIndex(name);
+    if (i >= 0 && static_cast<size_t>(i) < object.Size()) return object.At(static_cast<size_t>(i));
+    return std::nullopt;
 }
 
 }  // namespace detail

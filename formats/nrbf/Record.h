@@ -29,6 +29,7 @@
 // Record classes go to the game's library (kRecordLibrary); reading matches classes by name only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,6 +45,7 @@
 #include <variant>
 #include <vector>
 
+#include "formats/nrbf/Graph.h"
 #include "formats/nrbf/Reader.h"
 #include "formats/nrbf/Result.h"
 #include "formats/nrbf/TypeNames.h"
@@ -135,6 +137,7 @@ public:
 
 // "Int32", "a string", "an object of PinData", ...
 std::string Describe(const Value& v);
+std::string Describe(const detail::GraphView& v);
 
 // Each storable type specializes Stored<T> with:
 //   kPrimitive                 stored inline as a primitive
@@ -142,6 +145,8 @@ std::string Describe(const Value& v);
 //   FullName(), Library()      the .NET type name and its library (for generic arguments and array names)
 //   Accepts(value)             whether a stored value can be read as T (picks variant alternatives)
 //   Read(value, out, context)  false with context.Fail(...) on a mismatch
+// Accepts and Read take a Value of the object model or a detail::GraphView of a decoded stream (what
+// ReadRecord reads from); the helpers below give both one interface.
 //   Write(x, context)          the value to store
 template <class T>
 struct Stored;
@@ -179,6 +184,52 @@ TypeInfo ArrayMemberType(const TypeInfo& element);
 
 // The member of a stored object by name, trying the expected position first.
 const Value* FindMember(const Object& object, size_t index, std::string_view name);
+std::optional<GraphView> FindMember(const ObjectView& object, size_t index, std::string_view name);
+
+inline size_t MemberCount(const Object& object) { return std::min(object.Values().size(), object.Info().memberNames.size()); }
+inline size_t MemberCount(const ObjectView& object) { return std::min(object.Size(), object.Info().memberNames.size()); }
+inline const Value& MemberAt(const Object& object, size_t i) { return object.Values()[i]; }
+inline GraphView MemberAt(const ObjectView& object, size_t i) { return object.At(i); }
+
+template <class T>
+bool GetPrimitive(const Value& v, T& out) {
+    if (const T* p = v.As<T>()) {
+        out = *p;
+        return true;
+    }
+    return false;
+}
+template <class T>
+bool GetPrimitive(const GraphView& v, T& out) {
+    return v.Get(out);
+}
+
+inline bool GetText(const Value& v, std::string& out) {
+    if (const std::string* s = v.AsString()) {
+        out = *s;
+        return true;
+    }
+    return false;
+}
+inline bool GetText(const GraphView& v, std::string& out) {
+    if (const auto s = v.Text()) {
+        out.assign(s->data(), s->size());
+        return true;
+    }
+    return false;
+}
+
+// The identity of an object or array (nullptr otherwise), and whether another reference to it may
+// follow. The object model does not know; a decoded stream counts its references.
+inline const void* Identity(const Value& v) {
+    return v.AsObject() ? static_cast<const void*>(v.AsObject()) : static_cast<const void*>(v.AsArray());
+}
+inline bool MayRecur(const Value&) { return true; }
+inline const void* Identity(const GraphView& v) { return v.Identity(); }
+inline bool MayRecur(const GraphView& v) { return v.Shared(); }
+
+inline Value ToModel(const Value& v) { return v; }
+inline Value ToModel(const GraphView& v) { return v.ToValue(); }
 
 template <class T>
 Value UnusedSlot(WriteContext& context) {
@@ -189,7 +240,11 @@ Value UnusedSlot(WriteContext& context) {
     }
 }
 
-bool IsObjectOf(const Value& v, std::string_view genericType);
+template <class V>
+bool IsObjectOf(const V& v, std::string_view genericType) {
+    const auto object = v.AsObject();
+    return object && GenericTypeOf(object->ClassName()) == genericType;
+}
 
 }  // namespace detail
 
@@ -201,12 +256,13 @@ struct Stored<T> {
     static TypeInfo Type() { return TypeInfo::Primitive(kType); }
     static std::string FullName() { return PrimitiveFullName(kType); }
     static std::string_view Library() { return kCoreLibrary; }
-    static bool Accepts(const Value& v) { return v.As<T>() != nullptr; }
-    static bool Read(const Value& v, T& out, ReadContext& context) {
-        if (const T* p = v.As<T>()) {
-            out = *p;
-            return true;
-        }
+    template <class V>
+    static bool Accepts(const V& v) {
+        return v.Primitive() == kType;
+    }
+    template <class V>
+    static bool Read(const V& v, T& out, ReadContext& context) {
+        if (detail::GetPrimitive(v, out)) return true;
         return context.Fail("expected " + std::string(PrimitiveName(kType)) + ", found " + Describe(v));
     }
     static Value Write(const T& x, WriteContext&) { return Value(x); }
@@ -220,10 +276,15 @@ struct Stored<T> {
     static TypeInfo Type() { return TypeInfo::Primitive(PrimitiveType::Int32); }
     static std::string FullName() { return PrimitiveFullName(PrimitiveType::Int32); }
     static std::string_view Library() { return kCoreLibrary; }
-    static bool Accepts(const Value& v) { return v.As<int32_t>() != nullptr; }
-    static bool Read(const Value& v, T& out, ReadContext& context) {
-        if (const int32_t* p = v.As<int32_t>()) {
-            out = static_cast<T>(*p);
+    template <class V>
+    static bool Accepts(const V& v) {
+        return v.Primitive() == PrimitiveType::Int32;
+    }
+    template <class V>
+    static bool Read(const V& v, T& out, ReadContext& context) {
+        int32_t stored = 0;
+        if (detail::GetPrimitive(v, stored)) {
+            out = static_cast<T>(stored);
             return true;
         }
         return context.Fail("expected Int32, found " + Describe(v));
@@ -237,12 +298,13 @@ struct Stored<std::string> {
     static TypeInfo Type() { return TypeInfo::String(); }
     static std::string FullName() { return "System.String"; }
     static std::string_view Library() { return kCoreLibrary; }
-    static bool Accepts(const Value& v) { return v.AsString() != nullptr; }
-    static bool Read(const Value& v, std::string& out, ReadContext& context) {
-        if (const std::string* s = v.AsString()) {
-            out = *s;
-            return true;
-        }
+    template <class V>
+    static bool Accepts(const V& v) {
+        return v.Kind() == ValueKind::String;
+    }
+    template <class V>
+    static bool Read(const V& v, std::string& out, ReadContext& context) {
+        if (detail::GetText(v, out)) return true;
         if (v.IsNull()) {
             out.clear();
             return true;
@@ -258,9 +320,13 @@ struct Stored<Value> {
     static TypeInfo Type() { return TypeInfo::Object(); }
     static std::string FullName() { return "System.Object"; }
     static std::string_view Library() { return kCoreLibrary; }
-    static bool Accepts(const Value&) { return true; }
-    static bool Read(const Value& v, Value& out, ReadContext&) {
-        out = v;
+    template <class V>
+    static bool Accepts(const V&) {
+        return true;
+    }
+    template <class V>
+    static bool Read(const V& v, Value& out, ReadContext&) {
+        out = detail::ToModel(v);
         return true;
     }
     static Value Write(const Value& x, WriteContext&) { return x; }
@@ -288,22 +354,31 @@ struct Stored<T> {
         return info;
     }
 
-    static bool Accepts(const Value& v) {
-        const Object* object = v.AsObject();
+    template <class V>
+    static bool Accepts(const V& v) {
+        const auto object = v.AsObject();
         return object && object->ClassName() == T::Members().className;
     }
 
-    static bool Read(const Value& v, T& out, ReadContext& context) {
+    template <class V>
+    static bool Read(const V& v, T& out, ReadContext& context) {
         if (v.IsNull()) {
             out = T{};
             return true;
         }
-        const Object* object = v.AsObject();
+        const auto object = v.AsObject();
         const auto layout = T::Members();
         if (!object || object->ClassName() != layout.className) {
             return context.Fail("expected " + std::string(layout.className) + ", found " + Describe(v));
         }
         size_t index = 0;
+        if (InOrder(*object)) {
+            return std::apply(
+                [&](const auto&... field) {
+                    return (ReadPositional(*object, index++, field, out, context) && ...);
+                },
+                layout.fields);
+        }
         return std::apply(
             [&](const auto&... field) {
                 return (ReadField(*object, index++, field, out, context) && ...);
@@ -329,9 +404,33 @@ private:
     template <class F>
     using MemberType = typename MemberOf<std::remove_cvref_t<F>>::Type;
 
-    template <class F>
-    static bool ReadField(const Object& object, size_t index, const F& field, T& out, ReadContext& context) {
-        const Value* v = detail::FindMember(object, index, field.name);
+    // Whether the stored class has our members first, in our order: then each field is the member
+    // at its position, and no names need comparing. The answer is kept for the last class seen
+    // (a stream names the same few classes each time); the pointer held keeps that class alive, so
+    // its address cannot come back as another class.
+    template <class O>
+    static bool InOrder(const O& object) {
+        thread_local ClassInfoPtr known;
+        const ClassInfo& info = object.Info();
+        constexpr size_t kFields = std::tuple_size_v<decltype(T::Members().fields)>;
+        if (detail::MemberCount(object) < kFields) return false;
+        if (known.get() == &info) return true;
+        size_t i = 0;
+        const bool same = std::apply(
+            [&](const auto&... field) { return ((info.memberNames[i++] == field.name) && ...); }, T::Members().fields);
+        if (same) known = object.InfoPtr();
+        return same;
+    }
+
+    template <class O, class F>
+    static bool ReadPositional(const O& object, size_t index, const F& field, T& out, ReadContext& context) {
+        if (Stored<MemberType<F>>::Read(detail::MemberAt(object, index), out.*(field.member), context)) return true;
+        return context.Prefix("." + std::string(field.name));
+    }
+
+    template <class O, class F>
+    static bool ReadField(const O& object, size_t index, const F& field, T& out, ReadContext& context) {
+        const auto v = detail::FindMember(object, index, field.name);
         if (!v) return context.Fail("member " + std::string(field.name) + " is missing");
         if (Stored<MemberType<F>>::Read(*v, out.*(field.member), context)) return true;
         return context.Prefix("." + std::string(field.name));
@@ -345,8 +444,12 @@ struct Stored<std::optional<T>> {
     static TypeInfo Type() { return Stored<T>::Type(); }
     static std::string FullName() { return Stored<T>::FullName(); }
     static std::string_view Library() { return Stored<T>::Library(); }
-    static bool Accepts(const Value& v) { return v.IsNull() || Stored<T>::Accepts(v); }
-    static bool Read(const Value& v, std::optional<T>& out, ReadContext& context) {
+    template <class V>
+    static bool Accepts(const V& v) {
+        return v.IsNull() || Stored<T>::Accepts(v);
+    }
+    template <class V>
+    static bool Read(const V& v, std::optional<T>& out, ReadContext& context) {
         if (v.IsNull()) {
             out.reset();
             return true;
@@ -368,13 +471,18 @@ struct Stored<std::shared_ptr<T>> {
     static TypeInfo Type() { return Stored<T>::Type(); }
     static std::string FullName() { return Stored<T>::FullName(); }
     static std::string_view Library() { return Stored<T>::Library(); }
-    static bool Accepts(const Value& v) { return v.IsNull() || Stored<T>::Accepts(v); }
-    static bool Read(const Value& v, std::shared_ptr<T>& out, ReadContext& context) {
+    template <class V>
+    static bool Accepts(const V& v) {
+        return v.IsNull() || Stored<T>::Accepts(v);
+    }
+    template <class V>
+    static bool Read(const V& v, std::shared_ptr<T>& out, ReadContext& context) {
         if (v.IsNull()) {
             out.reset();
             return true;
         }
-        const void* key = v.AsObject() ? static_cast<const void*>(v.AsObject()) : static_cast<const void*>(v.AsArray());
+        // Only an object that is met again needs to be remembered.
+        const void* key = detail::MayRecur(v) ? detail::Identity(v) : nullptr;
         if (key) {
             if (auto it = context.shared.find(key); it != context.shared.end()) {
                 if (it->second.type == detail::TypeTag<T>()) {
@@ -409,13 +517,17 @@ struct Stored<std::vector<E>> {
     static TypeInfo Type() { return detail::ArrayMemberType(Stored<E>::Type()); }
     static std::string FullName() { return Stored<E>::FullName() + "[]"; }
     static std::string_view Library() { return Stored<E>::Library(); }
-    static bool Accepts(const Value& v) { return v.IsNull() || v.AsArray(); }
+    template <class V>
+    static bool Accepts(const V& v) {
+        return v.IsNull() || v.AsArray();
+    }
 
     // Shared by the list: reads `count` leading elements.
-    static bool ReadElements(const Array& array, size_t count, std::vector<E>& out, ReadContext& context) {
+    template <class A>
+    static bool ReadElements(const A& array, size_t count, std::vector<E>& out, ReadContext& context) {
         out.clear();
         out.reserve(count);
-        const auto& elements = array.Elements();
+        const auto elements = array.Elements();
         for (size_t i = 0; i < count; ++i) {
             E element{};
             if (!Stored<E>::Read(elements[i], element, context)) return context.Prefix("[" + std::to_string(i) + "]");
@@ -424,12 +536,13 @@ struct Stored<std::vector<E>> {
         return true;
     }
 
-    static bool Read(const Value& v, std::vector<E>& out, ReadContext& context) {
+    template <class V>
+    static bool Read(const V& v, std::vector<E>& out, ReadContext& context) {
         if (v.IsNull()) {
             out.clear();
             return true;
         }
-        const Array* array = v.AsArray();
+        const auto array = v.AsArray();
         if (!array) return context.Fail("expected an array, found " + Describe(v));
         return ReadElements(*array, array->Elements().size(), out, context);
     }
@@ -451,7 +564,10 @@ struct Stored<List<E>> {
     static std::string FullName() { return GenericName(kListType, detail::QualifiedNameOf<E>()); }
     static std::string_view Library() { return kCoreLibrary; }
     static TypeInfo Type() { return TypeInfo::SystemClass(FullName()); }
-    static bool Accepts(const Value& v) { return v.IsNull() || detail::IsObjectOf(v, kListType); }
+    template <class V>
+    static bool Accepts(const V& v) {
+        return v.IsNull() || detail::IsObjectOf(v, kListType);
+    }
 
     static const ClassInfoPtr& Info() {
         static const ClassInfoPtr info =
@@ -461,29 +577,30 @@ struct Stored<List<E>> {
         return info;
     }
 
-    static bool Read(const Value& v, List<E>& out, ReadContext& context) {
+    template <class V>
+    static bool Read(const V& v, List<E>& out, ReadContext& context) {
         if (v.IsNull()) {
             out.clear();
             return true;
         }
         if (!detail::IsObjectOf(v, kListType)) return context.Fail("expected a List, found " + Describe(v));
-        const Object& object = *v.AsObject();
-        const Value* items = detail::FindMember(object, 0, "_items");
-        const Value* size = detail::FindMember(object, 1, "_size");
+        const auto object = v.AsObject();
+        const auto items = detail::FindMember(*object, 0, "_items");
+        const auto size = detail::FindMember(*object, 1, "_size");
         if (!items || !size) return context.Fail("a List without _items or _size");
-        const int32_t* count = size->As<int32_t>();
-        if (!count || *count < 0) return context.Fail("a List whose _size is " + Describe(*size));
-        const Array* array = items->AsArray();
-        if (!array && *count == 0 && items->IsNull()) {
+        int32_t count = 0;
+        if (!detail::GetPrimitive(*size, count) || count < 0) return context.Fail("a List whose _size is " + Describe(*size));
+        const auto array = items->AsArray();
+        if (!array && count == 0 && items->IsNull()) {
             out.clear();
             return true;
         }
         if (!array) return context.Fail("a List whose _items is " + Describe(*items));
-        if (static_cast<size_t>(*count) > array->Elements().size()) {
-            return context.Fail("a List whose _size " + std::to_string(*count) + " exceeds its " +
+        if (static_cast<size_t>(count) > array->Elements().size()) {
+            return context.Fail("a List whose _size " + std::to_string(count) + " exceeds its " +
                                 std::to_string(array->Elements().size()) + " slots");
         }
-        if (!Stored<std::vector<E>>::ReadElements(*array, static_cast<size_t>(*count), out, context)) {
+        if (!Stored<std::vector<E>>::ReadElements(*array, static_cast<size_t>(count), out, context)) {
             return context.Prefix("._items");
         }
         return true;
@@ -509,7 +626,10 @@ struct Stored<std::map<K, V>> {
     }
     static std::string_view Library() { return kCoreLibrary; }
     static TypeInfo Type() { return TypeInfo::SystemClass(FullName()); }
-    static bool Accepts(const Value& v) { return v.IsNull() || detail::IsObjectOf(v, kDictionaryType); }
+    template <class S>
+    static bool Accepts(const S& v) {
+        return v.IsNull() || detail::IsObjectOf(v, kDictionaryType);
+    }
 
     static std::string PairName() {
         return GenericName(kKeyValuePairType, detail::QualifiedNameOf<K>(), detail::QualifiedNameOf<V>());
@@ -537,24 +657,25 @@ struct Stored<std::map<K, V>> {
         return info;
     }
 
-    static bool Read(const Value& v, std::map<K, V>& out, ReadContext& context) {
+    template <class S>
+    static bool Read(const S& v, std::map<K, V>& out, ReadContext& context) {
         out.clear();
         if (v.IsNull()) return true;
         if (!detail::IsObjectOf(v, kDictionaryType)) return context.Fail("expected a Dictionary, found " + Describe(v));
-        const Value* pairs = detail::FindMember(*v.AsObject(), 3, "KeyValuePairs");
+        const auto pairs = detail::FindMember(*v.AsObject(), 3, "KeyValuePairs");
         if (!pairs || pairs->IsNull()) return true;
-        const Array* array = pairs->AsArray();
+        const auto array = pairs->AsArray();
         if (!array) return context.Fail("a Dictionary whose KeyValuePairs is " + Describe(*pairs));
         size_t i = 0;
         for (const auto& element : array->Elements()) {
             const std::string step = ".KeyValuePairs[" + std::to_string(i++) + "]";
-            const Object* pair = element.AsObject();
+            const auto pair = element.AsObject();
             if (!pair) {
                 context.Fail("expected a key-value pair, found " + Describe(element));
                 return context.Prefix(step);
             }
-            const Value* key = detail::FindMember(*pair, 0, "key");
-            const Value* value = detail::FindMember(*pair, 1, "value");
+            const auto key = detail::FindMember(*pair, 0, "key");
+            const auto value = detail::FindMember(*pair, 1, "value");
             if (!key || !value) {
                 context.Fail("a key-value pair without key or value");
                 return context.Prefix(step);
@@ -599,9 +720,13 @@ struct Stored<std::variant<A...>> {
     static TypeInfo Type() { return TypeInfo::Object(); }
     static std::string FullName() { return "System.Object"; }
     static std::string_view Library() { return kCoreLibrary; }
-    static bool Accepts(const Value& v) { return (AltAccepts<A>(v) || ...); }
+    template <class V>
+    static bool Accepts(const V& v) {
+        return (AltAccepts<A>(v) || ...);
+    }
 
-    static bool Read(const Value& v, std::variant<A...>& out, ReadContext& context) {
+    template <class V>
+    static bool Read(const V& v, std::variant<A...>& out, ReadContext& context) {
         bool done = false;
         bool ok = true;
         (TryRead<A>(v, out, context, done, ok), ...);
@@ -623,16 +748,16 @@ struct Stored<std::variant<A...>> {
     }
 
 private:
-    template <class Alt>
-    static bool AltAccepts(const Value& v) {
+    template <class Alt, class V>
+    static bool AltAccepts(const V& v) {
         if constexpr (std::is_same_v<Alt, std::monostate>) {
             return v.IsNull();
         } else {
             return !v.IsNull() && Stored<Alt>::Accepts(v);
         }
     }
-    template <class Alt>
-    static void TryRead(const Value& v, std::variant<A...>& out, ReadContext& context, bool& done, bool& ok) {
+    template <class Alt, class V>
+    static void TryRead(const V& v, std::variant<A...>& out, ReadContext& context, bool& done, bool& ok) {
         if (done || !AltAccepts<Alt>(v)) return;
         done = true;
         if constexpr (std::is_same_v<Alt, std::monostate>) {
@@ -660,12 +785,16 @@ Value ToValue(const T& x) {
     return Stored<T>::Write(x, context);
 }
 
-// Decode a stream and map its root to T.
+// Decode a stream and map its root to T: the records are filled straight from the decoded stream,
+// with no object model in between; the checks, results and errors are those of Read and FromValue.
 template <class T>
 Result<T> ReadRecord(std::span<const uint8_t> data) {
-    ReadResult root = Read(data);
-    if (!root) return MakeError(root.ErrorMessage());
-    return FromValue<T>(root.Value());
+    const detail::GraphLease graph(data);
+    if (!graph.Ok()) return MakeError(graph.Error());
+    ReadContext context;
+    T out{};
+    if (!Stored<T>::Read(graph.Get().Root(), out, context)) return MakeError("$" + context.Error());
+    return out;
 }
 
 template <class T>

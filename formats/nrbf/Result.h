@@ -15,7 +15,8 @@ struct Error {
 template <class T>
 class Result {
 public:
-    Result(T value) : m_value(std::move(value)) {}
+    Result(const T& value) : m_value(value) {}
+    Result(T&& value) : m_value(std::move(value)) {}
     Result(Error error) : m_error(std::move(error.message)) {}
 
     bool Ok() const { return m_value.has_value(); }

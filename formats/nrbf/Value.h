@@ -92,6 +92,13 @@ public:
     Value(ObjectPtr v);
     Value(ArrayPtr v);
 
+    // Replaces the value by a T in place, without a temporary Value (the reader fills new objects
+    // this way). T is one of the stored alternatives; a null ObjectPtr or ArrayPtr is not allowed.
+    template <class T>
+    void Emplace(T v) {
+        m_v.template emplace<T>(std::move(v));
+    }
+
     ValueKind Kind() const { return static_cast<ValueKind>(m_v.index()); }
     bool IsNull() const { return m_v.index() == 0; }
     // The stored primitive type for Boolean .. DateTime; nothing for null, strings, objects, arrays.

@@ -34,6 +34,13 @@ Bytes ChainTooLong() {
     for (int i = 1; i <= n; ++i) b.Append(ObjectHolder(i)).Append(i < n ? Reference(i + 1) : Bytes().U8(10));
     return b.End();
 }
+// The same chain with each object after the one it refers to: every reference points back.
+Bytes ChainTooLongBackward() {
+    Bytes b = Bytes().Header().Append(Library(2));
+    const int n = nrbf::kMaxGraphDepth + 10;
+    for (int i = n; i >= 1; --i) b.Append(ObjectHolder(i)).Append(i < n ? Reference(i + 1) : Bytes().U8(10));
+    return b.End();
+}
 
 struct Malformed {
     // Names the case in test listings instead of dumping its bytes.
@@ -67,6 +74,7 @@ std::vector<Malformed> Cases() {
          "cyclic reference"},
         {"object_refers_to_itself", Bytes(h).Append(lib).Append(ObjectHolder(1)).Append(Reference(1)).End(), "cyclic reference"},
         {"chain_deeper_than_the_limit", ChainTooLong(), "objects nested deeper than"},
+        {"chain_deeper_than_the_limit_referring_back", ChainTooLongBackward(), "objects nested deeper than"},
         {"records_nested_too_deeply", NestedTooDeep(), "records nested too deeply"},
         {"class_with_id_unknown_metadata", Bytes(h).U8(1).I32(1).I32(42), "unknown metadata id 42"},
         {"unknown_library", Bytes(h).U8(5).I32(1).Str("C").I32(0).I32(9), "unknown library id 9"},

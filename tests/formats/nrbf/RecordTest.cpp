@@ -161,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Rewrite{"level_basic", RewriteDifference<StageData>},
                       Rewrite{"level_elements", RewriteDifference<StageData>},
                       Rewrite{"level_empty_targets", RewriteDifference<StageData>},
+                      Rewrite{"level_big", RewriteDifference<StageData>},
                       Rewrite{"profile_default", RewriteDifference<PlayerProfile>},
                       Rewrite{"profile_named", RewriteDifference<PlayerProfile>},
                       Rewrite{"gameprogress", RewriteDifference<GameProgress>},
@@ -246,10 +247,19 @@ struct Misfit {
     const char* message;
 };
 
+// The error of reading the damaged graph as T: from the object model, and from a stream of it
+// (ReadRecord reads streams without the object model, and must say the same). Damage that no writer
+// can store (a string in an Int32 member) is tried on the object model only.
 template <class T>
 std::string ReadError(const nrbf::Value& root) {
     const nrbf::Result<T> r = nrbf::FromValue<T>(root);
-    return r ? "read without error" : r.ErrorMessage();
+    const std::string fromModel = r ? "read without error" : r.ErrorMessage();
+    const nrbf::WriteResult bytes = nrbf::Write(root);
+    if (!bytes) return fromModel;
+    const nrbf::Result<T> direct = nrbf::ReadRecord<T>(bytes.Value());
+    const std::string fromStream = direct ? "read without error" : direct.ErrorMessage();
+    if (fromStream != fromModel) return "object model: " + fromModel + "; stream: " + fromStream;
+    return fromModel;
 }
 
 nrbf::Value& MemberOf(nrbf::Value& v, std::string_view name) { return *v.AsObject()->Member(name); }
@@ -419,6 +429,52 @@ TEST(NrbfRecord, APointerIntoARecordWritesWhatItPointsAt) {
     ASSERT_TRUE(back) << back.ErrorMessage();
     EXPECT_EQ(back.Value().holder->count, 7);
     EXPECT_EQ(*back.Value().pin, (PinData{1, 2, 3, 4}));
+}
+
+// Members stored in another order than the record's are found by name. Streams in the record's own
+// order are read by position, and the two kinds take turns here, so that neither way of reading
+// is kept for the other.
+TEST(NrbfRecord, MembersInAnotherOrderAreFoundByName) {
+    using nrbf::PrimitiveType;
+    using nrbf::TypeInfo;
+    const PinData pin{1.5f, -2.f, 0.25f, 4};
+    const nrbf::WriteResult inOrder = nrbf::WriteRecord(pin);
+    const TypeInfo single = TypeInfo::Primitive(PrimitiveType::Single);
+    const auto reorderedInfo = nrbf::MakeClassInfo("PinData", std::string(nrbf::kRecordLibrary), {"iType", "fZ", "fY", "fX"},
+                                                   {TypeInfo::Primitive(PrimitiveType::Int32), single, single, single});
+    const nrbf::WriteResult reordered = nrbf::Write(nrbf::Value(nrbf::MakeObject(
+        reorderedInfo, {nrbf::Value(int32_t{4}), nrbf::Value(0.25f), nrbf::Value(-2.f), nrbf::Value(1.5f)})));
+    ASSERT_TRUE(inOrder) << inOrder.ErrorMessage();
+    ASSERT_TRUE(reordered) << reordered.ErrorMessage();
+    for (const auto* bytes : {&inOrder.Value(), &reordered.Value(), &inOrder.Value(), &reordered.Value()}) {
+        const nrbf::Result<PinData> back = nrbf::ReadRecord<PinData>(*bytes);
+        ASSERT_TRUE(back) << back.ErrorMessage();
+        EXPECT_EQ(back.Value(), pin);
+    }
+}
+
+// A record whose constructor reads a stream itself, while the stream it is part of is being read:
+// the inner read must not use the outer one's tables.
+int32_t GemsOfTheDefaultProfile() {
+    const nrbf::Result<PlayerProfile> profile = nrbf::ReadRecord<PlayerProfile>(LoadFixture("profile_default"));
+    return profile ? profile.Value().gems : -1;
+}
+struct ReadsOnConstruction {
+    int32_t gems = GemsOfTheDefaultProfile();
+    float fX = 0;
+    static constexpr auto Members() { return ClassLayout("PinData", Field("fX", &ReadsOnConstruction::fX)); }
+};
+struct PinsReadingOnConstruction {
+    std::vector<std::shared_ptr<ReadsOnConstruction>> pins;
+    static constexpr auto Members() { return ClassLayout("StageData", Field("pins", &PinsReadingOnConstruction::pins)); }
+};
+
+TEST(NrbfRecord, AReadInsideAReadKeepsBothApart) {
+    const nrbf::Result<PinsReadingOnConstruction> stage = nrbf::ReadRecord<PinsReadingOnConstruction>(LoadFixture("level_basic"));
+    ASSERT_TRUE(stage) << stage.ErrorMessage();
+    ASSERT_EQ(stage.Value().pins.size(), 4u);
+    EXPECT_EQ(stage.Value().pins[1]->fX, 1.5f);
+    EXPECT_EQ(stage.Value().pins[3]->gems, 20);
 }
 
 TEST(NrbfRecord, DamagedStreamGivesTheReadError) {
