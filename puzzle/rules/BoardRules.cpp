@@ -20,15 +20,19 @@ Vector3 NormalizedOrZero(const Vector3& v) {
 
 }  // namespace
 
-Board::Board(std::vector<PinSpec> pins, std::vector<RingSpec> rings) : m_pins(std::move(pins)), m_rings(std::move(rings)) {
-    m_pinRings.assign(m_pins.size(), {});
-    m_active.assign(m_rings.size(), {});
-    m_mask.assign(m_rings.size(), 0);
-    for (std::size_t r = 0; r < m_rings.size(); ++r) {
+Board::Board(std::vector<PinSpec> pins, std::vector<RingSpec> rings) {
+    auto fixed = std::make_shared<Fixed>();
+    fixed->pins = std::move(pins);
+    fixed->rings = std::move(rings);
+    m_fixed = fixed;
+    m_pinRings.assign(fixed->pins.size(), {});
+    m_active.assign(fixed->rings.size(), {});
+    m_mask.assign(fixed->rings.size(), 0);
+    for (std::size_t r = 0; r < fixed->rings.size(); ++r) {
         std::vector<int> kept;
         bool valid = true;
-        for (int p : m_rings[r].pins) {
-            if (p < 0 || p >= PinCount() || !m_pins[static_cast<std::size_t>(p)].present ||
+        for (int p : fixed->rings[r].pins) {
+            if (p < 0 || p >= PinCount() || !fixed->pins[static_cast<std::size_t>(p)].present ||
                 std::find(kept.begin(), kept.end(), p) != kept.end() || static_cast<int>(kept.size()) == MaxPinsPerRing) {
                 valid = false;
                 break;
@@ -36,7 +40,7 @@ Board::Board(std::vector<PinSpec> pins, std::vector<RingSpec> rings) : m_pins(st
             kept.push_back(p);
         }
         if (!valid) kept.clear();
-        m_rings[r].pins = kept;
+        fixed->rings[r].pins = kept;
         // A ring needs two pins to be stretched at all; the stage builds nothing for fewer.
         if (kept.size() < 2) continue;
         m_active[r] = kept;
@@ -206,7 +210,7 @@ PullOutcome Board::Apply(Pull pull) {
         on.erase(std::remove(on.begin(), on.end(), out.ring), on.end());
     };
     auto clearBit = [&](int p) {
-        const auto& pins = m_rings[r].pins;
+        const auto& pins = m_fixed->rings[r].pins;
         const auto pos = std::find(pins.begin(), pins.end(), p) - pins.begin();
         m_mask[r] &= ~(std::uint64_t(1) << pos);
     };

@@ -77,10 +77,10 @@ public:
     // fewer than two pins, is not on the board.
     Board(std::vector<PinSpec> pins, std::vector<RingSpec> rings);
 
-    int PinCount() const { return static_cast<int>(m_pins.size()); }
-    int RingCount() const { return static_cast<int>(m_rings.size()); }
-    const PinSpec& PinAt(int pin) const { return m_pins[static_cast<std::size_t>(pin)]; }
-    const RingSpec& RingAt(int ring) const { return m_rings[static_cast<std::size_t>(ring)]; }
+    int PinCount() const { return static_cast<int>(m_fixed->pins.size()); }
+    int RingCount() const { return static_cast<int>(m_fixed->rings.size()); }
+    const PinSpec& PinAt(int pin) const { return m_fixed->pins[static_cast<std::size_t>(pin)]; }
+    const RingSpec& RingAt(int ring) const { return m_fixed->rings[static_cast<std::size_t>(ring)]; }
     engine::Vector3 PinPosition(int pin) const;
 
     bool OnBoard(int ring) const { return !m_active[static_cast<std::size_t>(ring)].empty(); }
@@ -116,9 +116,13 @@ private:
     struct RibbonCache {
         std::map<std::pair<int, std::uint64_t>, BandRibbon> ribbons;
     };
+    // What never changes during a game, shared by every copy of the board.
+    struct Fixed {
+        std::vector<PinSpec> pins;
+        std::vector<RingSpec> rings;  // pins filtered as described
+    };
 
-    std::vector<PinSpec> m_pins;
-    std::vector<RingSpec> m_rings;                // pins filtered as described
+    std::shared_ptr<const Fixed> m_fixed = std::make_shared<Fixed>();
     std::vector<std::vector<int>> m_active;       // pins still holding each ring, ring order
     std::vector<std::uint64_t> m_mask;
     std::vector<std::vector<int>> m_pinRings;     // rings held by each pin, level order
