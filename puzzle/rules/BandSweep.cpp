@@ -148,6 +148,19 @@ std::optional<SweepHit> SweepBox(const BandRibbon& ribbon, const engine::Vector3
     std::vector<D2> poly;
     for (std::size_t t = 0; t + 2 < ribbon.triangles.size(); t += 3) {
         const D3 a(ribbon.triangles[t]), b(ribbon.triangles[t + 1]), cc(ribbon.triangles[t + 2]);
+        // Most triangles lie wholly to one side of the box's path or behind it.
+        {
+            const D2 n(-d.y, d.x);
+            const double reach = h * (std::fabs(n.x) + std::fabs(n.y));
+            const double back = h * (std::fabs(d.x) + std::fabs(d.y));
+            const double sa = glm::dot(D2(a.x, a.y) - c, n), sb = glm::dot(D2(b.x, b.y) - c, n),
+                         sc = glm::dot(D2(cc.x, cc.y) - c, n);
+            if ((sa > reach && sb > reach && sc > reach) || (sa < -reach && sb < -reach && sc < -reach)) continue;
+            const double fa = glm::dot(D2(a.x, a.y) - c, d), fb = glm::dot(D2(b.x, b.y) - c, d),
+                         fc = glm::dot(D2(cc.x, cc.y) - c, d);
+            if (fa < -back && fb < -back && fc < -back) continue;
+            if (best && fa - back > best->distance && fb - back > best->distance && fc - back > best->distance) continue;
+        }
         const auto clipped = ClipToSlab(a, b, cc, zLow, zHigh);
         if (clipped.empty()) continue;
         poly.clear();

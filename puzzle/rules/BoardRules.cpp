@@ -134,6 +134,19 @@ const BandRibbon& Board::Ribbon(int ring) const {
 }
 
 PullOutcome Board::Decide(Pull pull) const {
+    if (pull.pin < 0 || pull.pin >= PinCount() || RingsOn(pull.pin).empty()) {
+        PullOutcome none;
+        none.pin = pull.pin;
+        return none;
+    }
+    std::string key(reinterpret_cast<const char*>(&pull.pin), sizeof pull.pin);
+    key.append(reinterpret_cast<const char*>(m_mask.data()), m_mask.size() * sizeof(std::uint64_t));
+    auto it = m_cache->decisions.find(key);
+    if (it == m_cache->decisions.end()) it = m_cache->decisions.emplace(std::move(key), DecideNow(pull)).first;
+    return it->second;
+}
+
+PullOutcome Board::DecideNow(Pull pull) const {
     PullOutcome out;
     out.pin = pull.pin;
     const int ring = TopRing(pull.pin);

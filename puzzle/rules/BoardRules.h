@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -113,9 +115,13 @@ public:
     const std::vector<std::uint64_t>& ActiveMasks() const { return m_mask; }
 
 private:
+    // Shared by copies of one board: a ring's ribbon depends only on which of its pins still hold it,
+    // and a pull's outcome only on the pin and the whole board's masks.
     struct RibbonCache {
         std::map<std::pair<int, std::uint64_t>, BandRibbon> ribbons;
+        std::unordered_map<std::string, PullOutcome> decisions;
     };
+    PullOutcome DecideNow(Pull pull) const;
     // What never changes during a game, shared by every copy of the board.
     struct Fixed {
         std::vector<PinSpec> pins;
@@ -127,7 +133,6 @@ private:
     std::vector<std::uint64_t> m_mask;
     std::vector<std::vector<int>> m_pinRings;     // rings held by each pin, level order
     int m_ringsLeft = 0;
-    // Shared by copies of one board: a ring's ribbon depends only on which of its pins still hold it.
     std::shared_ptr<RibbonCache> m_cache = std::make_shared<RibbonCache>();
 };
 
