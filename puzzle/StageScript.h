@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "puzzle/StageData.h"
+#include "puzzle/rules/BoardRules.h"
 #include "shell/EnBottleType.h"
 #include "shell/GameState.h"
 
@@ -102,6 +103,18 @@ public:
     // settle nothing and stay armed.
     void On_ActiveProp(int propId, bool active, bool isFirst);
 
+    // The pull rules of the board as it stands: the pins and rings on screen ask them and play the
+    // answers. Built with the board; a pull that lets go and a cut change them.
+    const board_rules::Board& Rules() const { return m_rules; }
+    // Builds the rules from the pins and rings on the board now (NewGame does; the level tools after
+    // they lay out a board of their own).
+    void RebuildRules();
+    // The ring of a rules ring index, or null.
+    LineControlScript* RingByIndex(int ring) const;
+    // A pull the rules let go of: the board's rules move on.
+    board_rules::PullOutcome ApplyPull(int pin);
+    void CutRing(int ring);
+
     ICollectSink* CollectSink() const;
     ICollectBoosters* CollectBoosters() const;
     CameraHandler* RingCameraHandler() const;
@@ -121,4 +134,6 @@ private:
 
     engine::CoroutineHandle m_pendingElements;
     bool m_listening = false;
+    board_rules::Board m_rules;
+    std::vector<engine::Ref<LineControlScript>> m_ringsByIndex;  // index = the rules' ring index
 };

@@ -242,4 +242,19 @@ PullOutcome Board::Apply(Pull pull) {
     return out;
 }
 
+std::vector<int> Board::Cut(int ring) {
+    std::vector<int> emptied;
+    if (ring < 0 || ring >= RingCount() || !OnBoard(ring)) return emptied;
+    const std::size_t r = static_cast<std::size_t>(ring);
+    for (int p : m_active[r]) {
+        auto& on = m_pinRings[static_cast<std::size_t>(p)];
+        on.erase(std::remove(on.begin(), on.end(), ring), on.end());
+        if (on.empty()) emptied.push_back(p);
+    }
+    m_active[r].clear();
+    m_mask[r] = 0;
+    --m_ringsLeft;
+    return emptied;
+}
+
 }  // namespace board_rules

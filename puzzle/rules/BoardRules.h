@@ -104,6 +104,9 @@ public:
     // Decides and, when the ring lets go, changes the board.
     PullOutcome Apply(Pull pull);
 
+    // The scissors: the ring leaves the board without a pull. The pins it leaves empty, in its order.
+    std::vector<int> Cut(int ring);
+
     // The ring's band as it lies now (its discs and middle points): the path and its collision ribbon.
     std::vector<engine::Vector3> BandPath(int ring) const;
     const BandRibbon& Ribbon(int ring) const;
