@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/Autoplay.h"
 #include "app/Boot.h"
 #include "app/ScriptPlayer.h"
 #include "shell/DebugLog.h"
@@ -204,6 +205,7 @@ int RunGame(const Options& options) {
         }
 
         ScriptPlayer player(std::move(script));
+        Autoplay autoplay(options.autoplay);
         std::vector<bool> taken(options.screenshots.size(), false);
         auto last = std::chrono::steady_clock::now();
         bool quit = exitCode != 0;
@@ -211,6 +213,7 @@ int RunGame(const Options& options) {
         for (long long frame = 1; !quit; ++frame) {
             for (auto& e : sdl.PollEvents()) FeedPlatformEvent(e, quit);
             player.Feed(frame, runTime);
+            autoplay.Feed(frame);
 
             float dt;
             auto now = std::chrono::steady_clock::now();
