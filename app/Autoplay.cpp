@@ -37,6 +37,15 @@ std::string Pins(const std::vector<int>& order) {
 
 }  // namespace
 
+void InstallHint() {
+    StageScript::HintSource = [](const StageScript& stage) {
+        const JamCollectArea* area = AreaOf(stage);
+        const JamCollectModel* model = area ? area->Model() : nullptr;
+        if (!model) return -1;
+        return NextHintPin(stage.Rules(), CollectStart::FromModel(*model));
+    };
+}
+
 void Autoplay::Tap(float x, float y) {
     engine::Input::FeedPointerDown(kPointer, {x, y});
     m_pressed = true;
@@ -80,8 +89,9 @@ void Autoplay::Plan(StageScript& stage, const char* why) {
                   kModule);
 }
 
-void Autoplay::Feed(long long) {
+void Autoplay::Feed(long long frame) {
     if (!m_enabled) return;
+    m_frame = frame;
     if (m_pressed) {
         engine::Input::FeedPointerUp(kPointer, {m_pressX, m_pressY});
         m_pressed = false;
@@ -94,7 +104,7 @@ void Autoplay::Feed(long long) {
             if (m_wonLevel != dialog->m_level) {
                 m_wonLevel = dialog->m_level;
                 ++m_wins;
-                DebugLog::Log("level " + std::to_string(dialog->m_level) + " won (" + std::to_string(m_wins) +
+                DebugLog::Log("frame " + std::to_string(m_frame) + ": level " + std::to_string(dialog->m_level) + " won (" + std::to_string(m_wins) +
                                   (m_wins == 1 ? " win" : " wins") + " so far)",
                               kModule);
             }
@@ -104,7 +114,7 @@ void Autoplay::Feed(long long) {
             auto* rect = dynamic_cast<engine::RectTransform*>(&next->gameObject().transform());
             if (!rect) return;
             const engine::ScreenRect r = rect->GetScreenRect();
-            DebugLog::Log("level " + std::to_string(dialog->m_level) + ": Next", kModule);
+            DebugLog::Log("frame " + std::to_string(m_frame) + ": level " + std::to_string(dialog->m_level) + ": Next", kModule);
             Tap(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
             return;
         }
@@ -156,7 +166,7 @@ void Autoplay::Feed(long long) {
     const engine::Vector3 screen = stage->mRingCamera->WorldToScreenPoint(target->transform().position());
     ++m_next;
     m_before = rules.ActiveMasks();
-    DebugLog::Log("level " + std::to_string(stage->mLevel) + ", pull " + std::to_string(m_next) + "/" +
+    DebugLog::Log("frame " + std::to_string(m_frame) + ": level " + std::to_string(stage->mLevel) + ", pull " + std::to_string(m_next) + "/" +
                       std::to_string(m_order.size()) + ": pin " + std::to_string(pin),
                   kModule);
     Tap(screen.x, screen.y);

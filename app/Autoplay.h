@@ -12,10 +12,14 @@ class StageScript;
 
 namespace app {
 
+// Installs the solver as the stage's hint (StageScript::HintSource): the first pin of a winning order
+// from the board and the collect area as they stand.
+void InstallHint();
+
 class Autoplay {
 public:
     // Frames the board and the collect area must stay still before the next tap.
-    static constexpr int SettleFrames = 8;
+    static constexpr int SettleFrames = 3;
     // Taps of one pull that change nothing before the level is planned again.
     static constexpr int RetriesBeforeReplan = 3;
 
@@ -48,6 +52,7 @@ private:
     int m_taps = 0;
     int m_wins = 0;
     int m_wonLevel = 0;
+    long long m_frame = 0;
 };
 
 }  // namespace app

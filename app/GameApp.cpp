@@ -206,6 +206,7 @@ int RunGame(const Options& options) {
 
         ScriptPlayer player(std::move(script));
         Autoplay autoplay(options.autoplay);
+        InstallHint();
         std::vector<bool> taken(options.screenshots.size(), false);
         auto last = std::chrono::steady_clock::now();
         bool quit = exitCode != 0;

@@ -292,6 +292,22 @@ LineControlScript* StageScript::RingByIndex(int ring) const {
     return m_ringsByIndex[static_cast<std::size_t>(ring)].Get();
 }
 
+int StageScript::ShowHint() {
+    const int hint = NextHintPin();
+    if (hint < 0) return -1;
+    for (PointControlScript* pin : GetPointControlList()) {
+        if (pin->mPointIndex != hint) continue;
+        Transform* head = pin->PinNode();
+        if (!head) head = &pin->transform();
+        head->SetLocalScale(Vector3(1.f));
+        Sequence().Append(head->DOScale(HintPulseScale, HintPulseDuration)).Append(head->DOScale(1.f, HintPulseDuration))
+            .SetLoops(2, LoopType::Restart);
+        DebugLog::Log("hint: pin " + std::to_string(hint), kModule);
+        return hint;
+    }
+    return -1;
+}
+
 board_rules::PullOutcome StageScript::ApplyPull(int pin) { return m_rules.Apply({pin}); }
 
 void StageScript::CutRing(int ring) { m_rules.Cut(ring); }

@@ -42,6 +42,8 @@ public:
     static constexpr float RayLength = 200.f;
     static constexpr float ElementDelay = 0.1f;
     static constexpr float ZoomRange = 2.f;
+    static constexpr float HintPulseScale = 1.35f;
+    static constexpr float HintPulseDuration = 0.25f;
 
     // ---- scene-set ----
     engine::Ref<engine::Component> mJamCollectArea;  // a component that implements ICollectSink
@@ -109,6 +111,12 @@ public:
     // Builds the rules from the pins and rings on the board now (NewGame does; the level tools after
     // they lay out a board of their own).
     void RebuildRules();
+    // The hint: the first pin of a winning order from the board and the collect area as they stand,
+    // or -1 when none wins (or no solver is installed: the program installs it, from above this folder).
+    static inline std::function<int(const StageScript&)> HintSource;
+    int NextHintPin() const { return HintSource ? HintSource(*this) : -1; }
+    // Pulses the hint pin's head twice; the pin's index, or -1 when there is no hint.
+    int ShowHint();
     // The ring of a rules ring index, or null.
     LineControlScript* RingByIndex(int ring) const;
     // A pull the rules let go of: the board's rules move on.

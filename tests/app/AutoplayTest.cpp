@@ -26,9 +26,9 @@ TEST(Autoplay, WinsTheDevelopmentLevelsOneAfterAnother) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path log = dir / "autoplay.log";
-    // Enough frames for every level: about 90 s of play for the ten development levels at 60 frames a second.
+    // Coarse steps keep the run short: about 3800 frames of 0.05 s win the ten development levels.
     const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 MESA_SHADER_CACHE_DISABLE=true ") + KNOTWELL_GAME_BINARY +
-                            " --headless --size 270x480 --level 1 --autoplay --fixed-dt 0.0166667 --frames 12000 --data-dir " +
+                            " --headless --size 270x480 --level 1 --autoplay --fixed-dt 0.05 --frames 4200 --data-dir " +
                             (dir / "data").string() + " --log " + log.string() + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -48,8 +48,8 @@ TEST(Autoplay, WinsTheDevelopmentLevelsOneAfterAnother) {
         SCOPED_TRACE("level " + std::to_string(level));
         // The game's own word for the win, and the autoplay's taps before it.
         EXPECT_TRUE(has("level " + std::to_string(level) + " won, next " + std::to_string(level + 1)));
-        EXPECT_TRUE(has("[Autoplay] level " + std::to_string(level) + ", pull 1/"));
-        EXPECT_TRUE(has("[Autoplay] level " + std::to_string(level) + ": Next"));
+        EXPECT_TRUE(has(": level " + std::to_string(level) + ", pull 1/"));
+        EXPECT_TRUE(has(": level " + std::to_string(level) + ": Next"));
     }
     EXPECT_FALSE(has("cannot be won")) << "every development level can be won";
     EXPECT_FALSE(has(" lost, again")) << "a level was lost";
