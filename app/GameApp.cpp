@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/Autoplay.h"
 #include "app/Boot.h"
 #include "app/ScriptPlayer.h"
 #include "shell/DebugLog.h"
@@ -222,6 +223,8 @@ int RunGame(const Options& options) {
         }
 
         ScriptPlayer player(std::move(script));
+        Autoplay autoplay(options.autoplay);
+        InstallHint();
         std::vector<bool> taken(options.screenshots.size(), false);
         auto last = std::chrono::steady_clock::now();
         bool quit = exitCode != 0;
@@ -239,6 +242,7 @@ int RunGame(const Options& options) {
             const auto frameStart = std::chrono::steady_clock::now();
             for (auto& e : sdl.PollEvents()) FeedPlatformEvent(e, quit);
             player.Feed(frame, runTime);
+            autoplay.Feed(frame);
 
             float dt;
             auto now = std::chrono::steady_clock::now();

@@ -32,6 +32,7 @@ struct Options {
     bool gallery = false;
     bool languages = false;
     int level = 0;  // > 0: start the main scene on this level
+    bool autoplay = false;  // the game plays itself, level after level
 };
 
 struct ParseResult {

@@ -17,6 +17,7 @@
 #include "puzzle/PointControlScript.h"
 #include "puzzle/StageData.h"
 #include "puzzle/StageScript.h"
+#include "puzzle/rules/BandSweep.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
 
@@ -241,48 +242,45 @@ void LineControlScript::UpdateLength(bool isControlMiddlePointPos) {
 // Pulling
 
 bool LineControlScript::IsCovered() const {
-    for (const auto& d : mActiveDiscList) {
-        PointControlScript* pin = PinOf(d.Get());
-        if (!pin) continue;
-        LineControlScript* top = nullptr;
-        CableNode* topDisc = nullptr;
-        pin->GetTheHighestPut(top, topDisc);
-        if (top && top->mPinPutLevel > mPinPutLevel) return true;
-    }
-    return false;
+    const StageScript* stage = StageScript::Instance();
+    if (!stage || m_ringIndex < 0 || m_ringIndex >= stage->Rules().RingCount()) return false;
+    return stage->Rules().IsCovered(m_ringIndex);
 }
 
 bool LineControlScript::RemovePoint(CableNode* disc, PointControlScript* pin) {
-    if (isMoveing) return false;
-    for (const auto& d : mActiveDiscList) {
-        PointControlScript* holder = PinOf(d.Get());
-        if (!holder) continue;
-        LineControlScript* top = nullptr;
-        CableNode* topDisc = nullptr;
-        holder->GetTheHighestPut(top, topDisc);
-        if (top && top->mPinPutLevel > mPinPutLevel) {
-            top->SetColorTip();
-            return false;
-        }
-    }
-    if (mActiveDiscList.size() < 2) return false;
+    if (isMoveing || !pin) return false;
+    StageScript* stage = StageScript::Instance();
+    if (!stage || m_ringIndex < 0) return false;
     auto it = std::find_if(mActiveDiscList.begin(), mActiveDiscList.end(),
                            [&](const Ref<CableNode>& d) { return disc && d.Get() == disc; });
     if (it == mActiveDiscList.end()) return false;
     const int index = static_cast<int>(it - mActiveDiscList.begin());
 
-    Vector3 target(0.f);
-    LineControlScript* blocker = nullptr;
-    const bool blocked = CheckMoveHinder(index, target, blocker);
+    const board_rules::PullOutcome outcome = stage->Rules().Decide({pin->mPointIndex});
+    // The rules' top ring of that pin is another one: not this ring's pull to play.
+    if (outcome.ring != m_ringIndex) return false;
+    if (outcome.kind == board_rules::PullKind::Refused) {
+        if (LineControlScript* covering = stage->RingByIndex(outcome.coveringRing)) covering->SetColorTip();
+        return false;
+    }
+    if (outcome.kind != board_rules::PullKind::Blocked && outcome.kind != board_rules::PullKind::Released) return false;
 
+    const bool blocked = outcome.kind == board_rules::PullKind::Blocked;
+    if (blocked) {
+        // Taps wait for the spring back.
+        CameraHandler::InputStop = true;
+    } else {
+        stage->ApplyPull(pin->mPointIndex);
+    }
     isMoveing = true;
     StopAllCoroutines();
     mShakleDic.clear();
-    StartCoroutine(MovePoint(index, blocked, target, Ref<LineControlScript>(blocker), Ref<PointControlScript>(pin)));
+    StartCoroutine(MovePoint(index, blocked, outcome.stop, Ref<LineControlScript>(stage->RingByIndex(outcome.blocker)),
+                             Ref<PointControlScript>(pin)));
     return !blocked;
 }
 
-bool LineControlScript::CheckMoveHinder(int index, Vector3& target, LineControlScript*& blocker) {
+bool LineControlScript::CheckMoveHinder(int index, Vector3& target, LineControlScript*& blocker) const {
     const int n = static_cast<int>(mActiveDiscList.size());
     blocker = nullptr;
     target = mActiveDiscList[static_cast<size_t>(index)]->transform().position();
@@ -308,7 +306,6 @@ bool LineControlScript::CheckMoveHinder(int index, Vector3& target, LineControlS
         if (l < best) {
             blocker = ring;
             target = it->point + DiscRadius * direction;
-            CameraHandler::InputStop = true;
             best = l;
         }
     }
@@ -414,6 +411,7 @@ Coroutine LineControlScript::MovePoint(int index, bool blocked, Vector3 target, 
 
 void LineControlScript::WipeOut() {
     if (isFinish) return;
+    if (StageScript* stage = StageScript::Instance()) stage->CutRing(m_ringIndex);
     StopAllCoroutines();
     mShakleDic.clear();
     isMoveing = true;
@@ -630,7 +628,6 @@ std::vector<LineControlScript*> LineControlScript::CheckStep(std::vector<LineCon
     m_checkingStep = true;
     DebugLog::Log("name:" + gameObject().name(), "LineControlScript");
 
-    auto inSource = [&](const LineControlScript* l) { return std::find(source.begin(), source.end(), l) != source.end(); };
     std::vector<LineControlScript*> direct;
     auto addDirect = [&](LineControlScript* l) {
         if (l && std::find(direct.begin(), direct.end(), l) == direct.end()) direct.push_back(l);
@@ -647,13 +644,21 @@ std::vector<LineControlScript*> LineControlScript::CheckStep(std::vector<LineCon
         const Vector3 to = mPinObjList[1]->transform().position();
         const Vector3 direction = NormalizedOrZero(to - from);
         const float reach = glm::length(to - from);
-        if (direction != Vector3(0.f)) {
-            for (const auto& hit : Physics::BoxCastAll(from, SweepHalfExtents, direction)) {
-                if (!hit.collider || &hit.collider->gameObject() == &gameObject()) continue;
-                auto* ring = hit.collider->gameObject().GetComponent<LineControlScript>();
-                if (!ring || ring->mPinTorsionalLevel >= mPinTorsionalLevel || !inSource(ring)) continue;
-                if (glm::length(hit.point - from) < reach) addDirect(ring);
+        const StageScript* stage = StageScript::Instance();
+        if (direction != Vector3(0.f) && stage) {
+            // The same thin box as a pull's, swept over the bands as the board's rules lay them.
+            const board_rules::Board& rules = stage->Rules();
+            std::vector<std::pair<float, LineControlScript*>> hits;
+            for (LineControlScript* ring : source) {
+                if (!ring || ring == this || ring->mPinTorsionalLevel >= mPinTorsionalLevel) continue;
+                if (ring->m_ringIndex < 0 || ring->m_ringIndex >= rules.RingCount() || !rules.OnBoard(ring->m_ringIndex)) continue;
+                if (auto hit = board_rules::SweepBox(rules.Ribbon(ring->m_ringIndex), from, direction)) {
+                    const float along = glm::length(hit->point - from);
+                    if (along < reach) hits.emplace_back(hit->distance, ring);
+                }
             }
+            std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [distance, ring] : hits) addDirect(ring);
         }
     }
     for (LineControlScript* ring : direct) {

@@ -57,9 +57,13 @@ public:
     std::vector<engine::Ref<LineControlScript>> mHinderList;
     std::vector<std::pair<engine::Ref<CableNode>, engine::Ref<engine::GameObject>>> mBindActivePointDic;
 
+    // The ring's index in the board's rules (its cable's place in the level); -1 when it has none.
+    int m_ringIndex = -1;
+
     // ---- operations ----
     void SetDisplay();
-    // Asked by `pin` (whose disc for this ring is `disc`) on a tap: true when the pin is let go.
+    // Asked by `pin` (whose disc for this ring is `disc`) on a tap: the board's rules decide, the ring
+    // plays their answer. True when the pin is let go.
     bool RemovePoint(CableNode* disc, PointControlScript* pin);
     void ShakeClosestEdge(const engine::Vector3& point);
     void WipeOut();
@@ -82,11 +86,12 @@ public:
     const std::shared_ptr<engine::Material>& RingMaterial() const { return m_material; }
     // Drawing order of the ring's band parts; the build gives layer L the orders from 4 L.
     void SetSortingOrder(int order);
-    // One of the ring's pins holds a ring on a higher layer on top: a pull is refused.
+    // One of the ring's pins holds a ring on a higher layer on top: a pull is refused (the rules say).
     bool IsCovered() const;
-    // The blocking test of a pull of the disc at `index`: where the slide goes, and the ring of lower
-    // twist in the way if any (which stops taps: CameraHandler::InputStop is set for the spring back).
-    bool CheckMoveHinder(int index, engine::Vector3& target, LineControlScript*& blocker);
+    // The blocking test as a physics sweep over the rings' colliders: where the slide of the disc at
+    // `index` would go, and the ring of lower twist in the way if any. Play asks the rules instead;
+    // this stays as the reference the rules are checked against.
+    bool CheckMoveHinder(int index, engine::Vector3& target, LineControlScript*& blocker) const;
 
     void Awake() override;
     void Update() override;

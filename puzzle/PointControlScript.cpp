@@ -10,6 +10,7 @@
 #include "puzzle/BoardSound.h"
 #include "puzzle/CableNode.h"
 #include "puzzle/LineControlScript.h"
+#include "puzzle/StageScript.h"
 #include "shell/EventBus.h"
 
 #include <algorithm>
@@ -142,10 +143,15 @@ void PointControlScript::GetTheHigherPut(LineControlScript*& ring, const LineCon
 
 void PointControlScript::RemovePoint() {
     if (mLineControlDiscDic.empty()) return;
-    LineControlScript* ring = nullptr;
-    CableNode* disc = nullptr;
-    GetTheHighestPut(ring, disc);
+    // The board's rules know which ring is on top here; that ring plays the pull.
+    const StageScript* stage = StageScript::Instance();
+    LineControlScript* ring = stage ? stage->RingByIndex(stage->Rules().TopRing(mPointIndex)) : nullptr;
     if (!ring) return;
+    CableNode* disc = nullptr;
+    for (const auto& [line, d] : mLineControlDiscDic) {
+        if (line.Get() == ring) disc = d.Get();
+    }
+    if (!disc) return;
     if (ring->RemovePoint(disc, this)) RemoveLineControlDisc(*ring);
 }
 

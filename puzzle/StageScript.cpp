@@ -156,6 +156,7 @@ LineControlScript* StageScript::CreateLine(Transform& parent, const CableData& c
     line->mPinPutLevel = cable.mPinPutLevel;
     line->mPinTorsionalLevel = cable.mPinTorsionalLevel;
     line->m_Color = cable.mColor;
+    line->m_ringIndex = cableIndex;
     line->SetDisplay();
     mLineControlList.emplace_back(*line);
     return line;
@@ -170,6 +171,8 @@ void StageScript::NewGame() {
     m_pendingElements = {};
 
     mLineControlList.clear();
+    m_rules = board_rules::Board();
+    m_ringsByIndex.clear();
     ClearChild(kPinRoot);
     ClearChild(kCableRoot);
     ClearChild(kElementRoot);
@@ -244,6 +247,7 @@ void StageScript::NewGame() {
         }
     }
 
+    RebuildRules();
     m_pendingElements = StartCoroutine(AddElementLater(ElementDelay));
 
     CameraHandler::mMaxCameraSize = cameraSize;
@@ -255,6 +259,62 @@ void StageScript::NewGame() {
         sink->StartLevel(std::vector<int>(WaitingBoxCount, emptyId), GetAllPinCount());
     }
 }
+
+void StageScript::RebuildRules() {
+    std::vector<board_rules::PinSpec> pins;
+    for (PointControlScript* pin : GetPointControlList()) {
+        if (pin->mPointIndex < 0) continue;
+        const std::size_t i = static_cast<std::size_t>(pin->mPointIndex);
+        if (i >= pins.size()) pins.resize(i + 1, board_rules::PinSpec{0.f, 0.f, 0, false});
+        // The level's own numbers where there are some, so the rules see the board the level tools see.
+        const PinData* record = mStageData && i < mStageData->pins.size() ? mStageData->pins[i].get() : nullptr;
+        const Vector3 at = pin->transform().position();
+        pins[i] = record ? board_rules::PinSpec{record->fX, record->fY, static_cast<int>(pin->mType), true}
+                         : board_rules::PinSpec{at.x - PinOffsetX, at.y, static_cast<int>(pin->mType), true};
+    }
+    std::vector<board_rules::RingSpec> rings;
+    m_ringsByIndex.clear();
+    for (LineControlScript* line : GetLineControlList()) {
+        if (line->m_ringIndex < 0) line->m_ringIndex = static_cast<int>(rings.size());
+        const std::size_t r = static_cast<std::size_t>(line->m_ringIndex);
+        if (r >= rings.size()) {
+            rings.resize(r + 1);
+            m_ringsByIndex.resize(r + 1);
+        }
+        board_rules::RingSpec& spec = rings[r];
+        for (const auto& p : line->mPinObjList) spec.pins.push_back(p ? p->mPointIndex : -1);
+        spec.twist = line->mPinTorsionalLevel;
+        spec.put = line->mPinPutLevel;
+        spec.colour = static_cast<int>(line->m_Color);
+        m_ringsByIndex[r] = Ref<LineControlScript>(*line);
+    }
+    m_rules = board_rules::Board(std::move(pins), std::move(rings));
+}
+
+LineControlScript* StageScript::RingByIndex(int ring) const {
+    if (ring < 0 || ring >= static_cast<int>(m_ringsByIndex.size())) return nullptr;
+    return m_ringsByIndex[static_cast<std::size_t>(ring)].Get();
+}
+
+int StageScript::ShowHint() {
+    const int hint = NextHintPin();
+    if (hint < 0) return -1;
+    for (PointControlScript* pin : GetPointControlList()) {
+        if (pin->mPointIndex != hint) continue;
+        Transform* head = pin->PinNode();
+        if (!head) head = &pin->transform();
+        head->SetLocalScale(Vector3(1.f));
+        Sequence().Append(head->DOScale(HintPulseScale, HintPulseDuration)).Append(head->DOScale(1.f, HintPulseDuration))
+            .SetLoops(2, LoopType::Restart);
+        DebugLog::Log("hint: pin " + std::to_string(hint), kModule);
+        return hint;
+    }
+    return -1;
+}
+
+board_rules::PullOutcome StageScript::ApplyPull(int pin) { return m_rules.Apply({pin}); }
+
+void StageScript::CutRing(int ring) { m_rules.Cut(ring); }
 
 Coroutine StageScript::AddElementLater(float seconds) {
     co_await Wait::Seconds(seconds);

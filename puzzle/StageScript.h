@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "puzzle/StageData.h"
+#include "puzzle/rules/BoardRules.h"
 #include "shell/EnBottleType.h"
 #include "shell/GameState.h"
 
@@ -41,6 +42,8 @@ public:
     static constexpr float RayLength = 200.f;
     static constexpr float ElementDelay = 0.1f;
     static constexpr float ZoomRange = 2.f;
+    static constexpr float HintPulseScale = 1.35f;
+    static constexpr float HintPulseDuration = 0.25f;
 
     // ---- scene-set ----
     engine::Ref<engine::Component> mJamCollectArea;  // a component that implements ICollectSink
@@ -109,6 +112,24 @@ public:
     // settle nothing and stay armed.
     void On_ActiveProp(int propId, bool active, bool isFirst);
 
+    // The pull rules of the board as it stands: the pins and rings on screen ask them and play the
+    // answers. Built with the board; a pull that lets go and a cut change them.
+    const board_rules::Board& Rules() const { return m_rules; }
+    // Builds the rules from the pins and rings on the board now (NewGame does; the level tools after
+    // they lay out a board of their own).
+    void RebuildRules();
+    // The hint: the first pin of a winning order from the board and the collect area as they stand,
+    // or -1 when none wins (or no solver is installed: the program installs it, from above this folder).
+    static inline std::function<int(const StageScript&)> HintSource;
+    int NextHintPin() const { return HintSource ? HintSource(*this) : -1; }
+    // Pulses the hint pin's head twice; the pin's index, or -1 when there is no hint.
+    int ShowHint();
+    // The ring of a rules ring index, or null.
+    LineControlScript* RingByIndex(int ring) const;
+    // A pull the rules let go of: the board's rules move on.
+    board_rules::PullOutcome ApplyPull(int pin);
+    void CutRing(int ring);
+
     ICollectSink* CollectSink() const;
     ICollectBoosters* CollectBoosters() const;
     CameraHandler* RingCameraHandler() const;
@@ -131,4 +152,6 @@ private:
 
     engine::CoroutineHandle m_pendingElements;
     bool m_listening = false;
+    board_rules::Board m_rules;
+    std::vector<engine::Ref<LineControlScript>> m_ringsByIndex;  // index = the rules' ring index
 };

@@ -33,6 +33,15 @@ TEST(OptionsTest, ReadsEveryFlag) {
     EXPECT_TRUE(o.testScene);
 }
 
+TEST(OptionsTest, AutoplayGoesWithALevelOrTheDefaultStart) {
+    for (auto args : {std::vector<const char*>{"--autoplay", "--level", "4"}, std::vector<const char*>{"--autoplay"}}) {
+        auto r = Parse(args);
+        ASSERT_EQ(r.exitCode, -1) << r.message;
+        EXPECT_TRUE(r.options.autoplay);
+    }
+    EXPECT_FALSE(Parse({"--level", "4"}).options.autoplay);
+}
+
 TEST(OptionsTest, ScreenshotWithoutFrameMeansLastFrame) {
     auto r = Parse({"--frames", "5", "--screenshot", "out.png"});
     ASSERT_EQ(r.exitCode, -1);
@@ -87,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Flags, OptionsRefuse, ::testing::Values(
     BadFlags{"ShotAfterLastFrame", {"--frames", "10", "--screenshot", "a.png", "--screenshot-at", "11"}, "never be taken"},
     BadFlags{"FramesWithoutPercentD", {"--screenshot", "a.png", "--screenshot-at", "3", "--screenshot-at", "4"}, "%d"},
     BadFlags{"TwoStarts", {"--test-scene", "--gallery"}, "give one of them"},
-    BadFlags{"LanguagesAndLevel", {"--languages", "--level", "3"}, "give one of them"}),
+    BadFlags{"LanguagesAndLevel", {"--languages", "--level", "3"}, "give one of them"},
+    BadFlags{"AutoplayWithScript", {"--autoplay", "--script", KNOTWELL_SOURCE_ROOT "/README.md"}, "--autoplay and --script"},
+    BadFlags{"AutoplayOnTestScene", {"--autoplay", "--test-scene"}, "--autoplay plays levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsTest, ScreenshotFileNameTakesFrame) {

@@ -4,13 +4,23 @@
 //   knotwell-levels to-json LEVEL.bytes [-o LEVEL.json]      decode a level file (stdout without -o)
 //   knotwell-levels to-bytes LEVEL.json -o LEVEL.bytes        check and encode a level
 //   knotwell-levels check FILE...                             decode and check, .bytes or .json
+//   knotwell-levels solve FILE                                a winning pull order and its figures
+//   knotwell-levels verify DIR                                every level in DIR: winnable and on screen
 //   knotwell-levels --help                                    the commands (COMMAND --help: its options)
 //
-// Exit codes: 0 done, 1 a file is unreadable, does not decode or fails the check, 2 bad usage.
+// Exit codes: 0 done, 1 a file is unreadable, does not decode or fails the check (solve: cannot be won;
+// verify: a level cannot be won or does not fit the screen), 2 bad usage.
 #include "puzzle/LevelFile.h"
 #include "puzzle/StageDataJson.h"
+#include "puzzle/tools/BoardFit.h"
+#include "puzzle/tools/Solver.h"
+#include "puzzle/tools/StageBoard.h"
 
 #include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <regex>
 
 #include <cstdio>
 #include <filesystem>
@@ -89,6 +99,92 @@ bool WriteFile(const std::string& path, const void* data, size_t size) {
     return !ec;
 }
 
+
+struct Solved {
+    SolveReport report;
+    double milliseconds = 0.0;
+};
+
+Solved SolveLevel(const StageData& level) {
+    const auto begin = std::chrono::steady_clock::now();
+    Solved solved;
+    solved.report = Solve(BoardFromStage(level), CollectStart::ForLevel(TargetsOf(level)));
+    solved.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    return solved;
+}
+
+std::string Figures(const Solved& s) {
+    char line[200];
+    std::snprintf(line, sizeof line, "pulls %d, safe share %.2f, fewest boxes %d, %zu states, %.1f ms",
+                  s.report.Pulls(), s.report.safeShare, s.report.fewestBoxes, s.report.states, s.milliseconds);
+    return line;
+}
+
+int SolveCommand(const std::string& path) {
+    auto level = Load(path);
+    if (!level) return 1;
+    const Solved s = SolveLevel(*level);
+    if (!s.report.Won()) {
+        std::printf("%s: %s\n", s.report.verdict == SolveReport::Verdict::GaveUp ? "unsolved" : "unwinnable",
+                    s.report.reason.c_str());
+        return 1;
+    }
+    std::string order;
+    for (int pin : s.report.order) order += (order.empty() ? "" : " ") + std::to_string(pin);
+    std::printf("%s\n%s\n", order.c_str(), Figures(s).c_str());
+    return 0;
+}
+
+// Level files of a folder (KnotwellMapData<n>.json or .bytes), by level number.
+std::vector<std::filesystem::path> LevelFiles(const std::string& dir) {
+    static const std::regex name("KnotwellMapData([0-9]+)\\.(json|bytes)");
+    std::vector<std::pair<int, std::filesystem::path>> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::smatch m;
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file() && std::regex_match(file, m, name)) found.emplace_back(std::stoi(m[1]), entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::filesystem::path> out;
+    for (auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+int VerifyCommand(const std::string& dir) {
+    if (!std::filesystem::is_directory(dir)) {
+        std::fprintf(stderr, "knotwell-levels: %s is not a folder\n", dir.c_str());
+        return 1;
+    }
+    const auto files = LevelFiles(dir);
+    if (files.empty()) {
+        std::fprintf(stderr, "knotwell-levels: no level files (KnotwellMapData<n>.json or .bytes) in %s\n", dir.c_str());
+        return 1;
+    }
+    int bad = 0;
+    double total = 0.0;
+    for (const auto& file : files) {
+        const std::string name = file.filename().string();
+        auto level = Load(file.string());
+        if (!level) {
+            std::printf("%s: does not load\n", name.c_str());
+            ++bad;
+            continue;
+        }
+        const Solved s = SolveLevel(*level);
+        total += s.milliseconds;
+        const BoardFitReport fit = CheckBoardFit(BoardFromStage(*level), level->CameraSize());
+        std::string line = name + ": ";
+        if (s.report.Won()) line += "wins, " + Figures(s);
+        else line += std::string(s.report.verdict == SolveReport::Verdict::GaveUp ? "UNSOLVED: " : "UNWINNABLE: ") + s.report.reason;
+        line += fit.fits ? "; fits the screen" : "; DOES NOT FIT: " + fit.outside;
+        std::printf("%s\n", line.c_str());
+        if (!s.report.Won() || !fit.fits) ++bad;
+    }
+    std::printf("%zu levels, %d failing, %.1f ms solving\n", files.size(), bad, total);
+    return bad == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,17 +210,27 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("check", "decode and check level files");
     check->add_option("files", checkFiles, "levels (.bytes or .json)")->required();
 
+    std::string solveIn;
+    auto* solve = app.add_subcommand("solve", "search a winning pull order; prints the pins in order and one line of figures");
+    solve->add_option("level", solveIn, "level (.bytes or .json)")->required();
+
+    std::string verifyDir;
+    auto* verify = app.add_subcommand("verify", "solve every level of a folder and check that it fits the screen");
+    verify->add_option("dir", verifyDir, "folder of KnotwellMapData<n>.json or .bytes")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
     if (app.get_subcommands().empty()) {
-        std::fprintf(stderr, "knotwell-levels: a command is required (to-json, to-bytes or check)\n%s",
+        std::fprintf(stderr, "knotwell-levels: a command is required (to-json, to-bytes, check, solve or verify)\n%s",
                      app.help().c_str());
         return 2;
     }
 
+    if (*solve) return SolveCommand(solveIn);
+    if (*verify) return VerifyCommand(verifyDir);
     if (*toJson) {
         auto level = Load(toJsonIn);
         if (!level) return 1;

@@ -1,0 +1,175 @@
+#include "app/Autoplay.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "puzzle/CameraHandler.h"
+#include "puzzle/JamCollectArea.h"
+#include "puzzle/LineControlScript.h"
+#include "puzzle/PointControlScript.h"
+#include "puzzle/StageScript.h"
+#include "puzzle/page/DotWinDialog.h"
+#include "puzzle/page/JamPage.h"
+#include "puzzle/tools/Solver.h"
+#include "shell/DebugLog.h"
+#include "shell/EventBus.h"
+#include "shell/GameState.h"
+
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+constexpr const char* kModule = "Autoplay";
+constexpr int kPointer = 0;
+
+JamCollectArea* AreaOf(const StageScript& stage) { return dynamic_cast<JamCollectArea*>(stage.mJamCollectArea.Get()); }
+
+std::string Pins(const std::vector<int>& order) {
+    std::string out;
+    for (int p : order) out += (out.empty() ? "" : " ") + std::to_string(p);
+    return out;
+}
+
+}  // namespace
+
+void InstallHint() {
+    StageScript::HintSource = [](const StageScript& stage) {
+        const JamCollectArea* area = AreaOf(stage);
+        const JamCollectModel* model = area ? area->Model() : nullptr;
+        if (!model) return -1;
+        return NextHintPin(stage.Rules(), CollectStart::FromModel(*model));
+    };
+}
+
+void Autoplay::Tap(float x, float y) {
+    engine::Input::FeedPointerDown(kPointer, {x, y});
+    m_pressed = true;
+    m_pressX = x;
+    m_pressY = y;
+    m_still = 0;
+    ++m_taps;
+}
+
+bool Autoplay::Idle(StageScript& stage) const {
+    if (CameraHandler::InputStop) return false;
+    for (LineControlScript* ring : stage.GetLineControlList()) {
+        if (ring->isMoveing) return false;
+    }
+    const JamCollectArea* area = AreaOf(stage);
+    return !area || !area->IsBusy();
+}
+
+void Autoplay::Plan(StageScript& stage, const char* why) {
+    m_order.clear();
+    m_next = 0;
+    m_retries = 0;
+    const JamCollectArea* area = AreaOf(stage);
+    const JamCollectModel* model = area ? area->Model() : nullptr;
+    if (!model) {
+        DebugLog::LogWarning("level " + std::to_string(stage.mLevel) + ": no collect area to play into", kModule);
+        return;
+    }
+    const SolveReport report = Solve(stage.Rules(), CollectStart::FromModel(*model));
+    if (!report.Won()) {
+        DebugLog::Log("level " + std::to_string(stage.mLevel) + " cannot be won (" + report.reason + "); skipped", kModule);
+        m_skipped = true;
+        EventBus::NewGame.Invoke(0, stage.mLevel + 1);
+        return;
+    }
+    m_order = report.order;
+    char figures[120];
+    std::snprintf(figures, sizeof figures, "safe share %.2f, fewest boxes %d", report.safeShare, report.fewestBoxes);
+    DebugLog::Log("level " + std::to_string(stage.mLevel) + " " + why + ": " + std::to_string(m_order.size()) +
+                      " pulls (" + Pins(m_order) + "), " + figures,
+                  kModule);
+}
+
+void Autoplay::Feed(long long frame) {
+    if (!m_enabled) return;
+    m_frame = frame;
+    if (m_pressed) {
+        engine::Input::FeedPointerUp(kPointer, {m_pressX, m_pressY});
+        m_pressed = false;
+        return;
+    }
+
+    // A won level: Next on the win dialog, once it takes presses.
+    if (JamPage* page = engine::FindObjectOfType<JamPage>()) {
+        if (DotWinDialog* dialog = page->OpenWinDialog()) {
+            if (m_wonLevel != dialog->m_level) {
+                m_wonLevel = dialog->m_level;
+                ++m_wins;
+                DebugLog::Log("frame " + std::to_string(m_frame) + ": level " + std::to_string(dialog->m_level) + " won (" + std::to_string(m_wins) +
+                                  (m_wins == 1 ? " win" : " wins") + " so far)",
+                              kModule);
+            }
+            engine::Button* next = dialog->m_nextBtn.Get();
+            if (!next || dialog->NextPressed() || !next->interactable() || !next->gameObject().activeInHierarchy()) return;
+            if (++m_still < SettleFrames) return;
+            auto* rect = dynamic_cast<engine::RectTransform*>(&next->gameObject().transform());
+            if (!rect) return;
+            const engine::ScreenRect r = rect->GetScreenRect();
+            DebugLog::Log("frame " + std::to_string(m_frame) + ": level " + std::to_string(dialog->m_level) + ": Next", kModule);
+            Tap(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+            return;
+        }
+    }
+
+    StageScript* stage = StageScript::Instance();
+    if (!stage || !stage->mStageData || !stage->mRingCamera) return;
+    if (stage->State != GameState::PLAYING) {
+        m_still = 0;
+        return;
+    }
+    if (!Idle(*stage)) {
+        m_still = 0;
+        return;
+    }
+    if (++m_still < SettleFrames) return;
+
+    const board_rules::Board& rules = stage->Rules();
+    if (m_levelData != stage->mStageData.get() || m_level != stage->mLevel) {
+        // A new board (a new level, or the same level built again).
+        m_levelData = stage->mStageData.get();
+        m_level = stage->mLevel;
+        m_skipped = false;
+        m_before.clear();
+        Plan(*stage, "planned");
+    }
+    if (m_skipped) return;
+
+    // The last tap did not take (it landed on something else, or input was held): tap again, and
+    // after a few misses plan again from the board as it stands.
+    if (!m_before.empty() && rules.ActiveMasks() == m_before) {
+        if (++m_retries >= RetriesBeforeReplan) Plan(*stage, "planned again");
+        else if (m_next > 0) --m_next;
+    } else {
+        m_retries = 0;
+    }
+    if (m_next >= m_order.size()) return;  // the plan is played out; the collect area finishes the level
+
+    const int pin = m_order[m_next];
+    PointControlScript* target = nullptr;
+    for (PointControlScript* p : stage->GetPointControlList()) {
+        if (p->mPointIndex == pin) target = p;
+    }
+    if (!target || rules.Decide({pin}).kind != board_rules::PullKind::Released) {
+        // The board is not where the plan expected it: plan from here.
+        Plan(*stage, "planned again");
+        return;
+    }
+    const engine::Vector3 screen = stage->mRingCamera->WorldToScreenPoint(target->transform().position());
+    ++m_next;
+    m_before = rules.ActiveMasks();
+    DebugLog::Log("frame " + std::to_string(m_frame) + ": level " + std::to_string(stage->mLevel) + ", pull " + std::to_string(m_next) + "/" +
+                      std::to_string(m_order.size()) + ": pin " + std::to_string(pin),
+                  kModule);
+    Tap(screen.x, screen.y);
+}
+
+}  // namespace app

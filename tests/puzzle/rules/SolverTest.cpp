@@ -1,0 +1,146 @@
+// The solver on small hand-made boards whose answers are known: a box needed, the five boxes too few,
+// two twisted rings that must go in one order, a board that locks, and targets the board cannot meet.
+#include "puzzle/tools/Solver.h"
+#include "puzzle/tools/StageBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using board_rules::Board;
+using board_rules::PinSpec;
+using board_rules::PullKind;
+using board_rules::RingSpec;
+
+RingSpec Ring(std::vector<int> pins, int colour, int put = 0, int twist = 0) {
+    return RingSpec{std::move(pins), twist, put, colour};
+}
+
+// Pins on a wide grid: pin i stands at column i % 8, row i / 8, far enough apart that flat rings
+// between neighbours cross nothing.
+std::vector<PinSpec> Grid(int count) {
+    std::vector<PinSpec> pins;
+    for (int i = 0; i < count; ++i) pins.push_back({-3.5f + static_cast<float>(i % 8), 4.f - 1.5f * static_cast<float>(i / 8), 0});
+    return pins;
+}
+
+// Plays the order on the board and the collect flow: every pull must release, and the level must be
+// won by the last one.
+void ExpectWinningOrder(const Board& start, const CollectStart& collect, const std::vector<int>& order) {
+    Board board = start;
+    CollectRun run(collect);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        ASSERT_EQ(run.state(), CollectRun::State::Playing) << "the level ended before pull " << i;
+        const auto out = board.Apply({order[i]});
+        ASSERT_EQ(out.kind, PullKind::Released) << "pull " << i << " (pin " << order[i] << ")";
+        if (out.ringLeaves) run.Feed(board.RingAt(out.ring).colour);
+    }
+    EXPECT_EQ(run.state(), CollectRun::State::Won);
+}
+
+TEST(Solver, AColourTheTransporterDoesNotWantYetWaitsInABox) {
+    // The blue ring lies over the first two reds; the third red is free. Reds load first, then blues.
+    const Board board(Grid(12), {Ring({0, 1}, 1, 1), Ring({0, 8}, 0), Ring({1, 9}, 0), Ring({4, 5}, 0),
+                                 Ring({6, 7}, 1), Ring({10, 11}, 1)});
+    const auto start = CollectStart::ForLevel({{0, 0, 0}, {1, 1, 1}});
+    const SolveReport report = Solve(board, start);
+    ASSERT_TRUE(report.Won()) << report.reason;
+    ExpectWinningOrder(board, start, report.order);
+    EXPECT_EQ(report.Pulls(), 6);
+    EXPECT_EQ(report.fewestBoxes, 1);
+    EXPECT_GT(report.safeShare, 0.0);
+    EXPECT_LE(report.safeShare, 1.0);
+}
+
+TEST(Solver, SixRingsOverTheLastRedAreOneTooManyForFiveBoxes) {
+    // Red ring 0 lies under six rings (three blue, three yellow) that must all wait in boxes first.
+    std::vector<RingSpec> rings{Ring({0, 1}, 0), Ring({2, 3}, 0), Ring({4, 5}, 0)};
+    for (int k = 0; k < 6; ++k) rings.push_back(Ring({k % 2, 8 + k}, k < 3 ? 1 : 2, 1));
+    const Board board(Grid(16), rings);
+    const auto targets = std::vector<std::vector<int>>{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
+
+    const SolveReport five = Solve(board, CollectStart::ForLevel(targets, 5));
+    EXPECT_EQ(five.verdict, SolveReport::Verdict::Unwinnable);
+    EXPECT_NE(five.reason.find("fills the 5 boxes"), std::string::npos) << five.reason;
+    EXPECT_NE(five.reason.find("take 7"), std::string::npos) << five.reason;
+
+    const SolveReport seven = Solve(board, CollectStart::ForLevel(targets, 7));
+    ASSERT_TRUE(seven.Won()) << seven.reason;
+    ExpectWinningOrder(board, CollectStart::ForLevel(targets, 7), seven.order);
+    EXPECT_EQ(seven.fewestBoxes, 6);
+}
+
+TEST(Solver, TheLessTwistedRingAcrossTheWayGoesFirst) {
+    // Ring 0 (twist 2) runs across the board; ring 1 (twist 1) stands across its way and blocks it.
+    const Board board({{-2.5f, 0.f}, {2.5f, 0.f}, {0.f, 1.5f}, {0.f, -1.5f}, {-3.f, 4.f}, {-1.f, 4.f}},
+                      {Ring({0, 1}, 0, 0, 2), Ring({2, 3}, 1, 0, 1), Ring({4, 5}, 2)});
+    ASSERT_EQ(board.Decide({0}).kind, PullKind::Blocked);
+    ASSERT_EQ(board.Decide({0}).blocker, 1);
+    const auto start = CollectStart::ForLevel({{0, 1, 2}});
+    const SolveReport report = Solve(board, start);
+    ASSERT_TRUE(report.Won()) << report.reason;
+    ExpectWinningOrder(board, start, report.order);
+    auto at = [&](std::initializer_list<int> pins) {
+        return std::find_if(report.order.begin(), report.order.end(),
+                            [&](int p) { return std::find(pins.begin(), pins.end(), p) != pins.end(); }) -
+               report.order.begin();
+    };
+    EXPECT_LT(at({2, 3}), at({0, 1}));
+    EXPECT_EQ(report.fewestBoxes, 0);
+}
+
+TEST(Solver, UnwinnableLevelsSayWhy) {
+    struct Case {
+        const char* name;
+        Board board;
+        std::vector<std::vector<int>> targets;
+        const char* reason;
+    };
+    // A twisted ring on top of a flat one that lies across its way: neither can ever go.
+    const Board locked({{-2.5f, 0.f}, {2.5f, 0.f}, {0.f, 1.5f}, {0.f, -1.5f}},
+                       {Ring({0, 1}, 0, 1, 1), Ring({2, 3, 1}, 0, 0, 0)});
+    const Board twoReds(Grid(4), {Ring({0, 1}, 0), Ring({2, 3}, 0)});
+    const Case cases[] = {
+        {"a lock", locked, {{0, 0}}, "rings 0, 1 stay covered or blocked"},
+        {"too few of a colour", twoReds, {{0, 0, 0}}, "ask for 3 red rings; the board has 2"},
+        {"no targets", twoReds, {}, "stores no targets"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SolveReport report = Solve(c.board, CollectStart::ForLevel(c.targets));
+        EXPECT_EQ(report.verdict, SolveReport::Verdict::Unwinnable);
+        EXPECT_TRUE(report.order.empty());
+        EXPECT_NE(report.reason.find(c.reason), std::string::npos) << report.reason;
+    }
+}
+
+TEST(Solver, TheHintIsTheFirstPullOfAWinFromWhereTheGameStands) {
+    const Board board(Grid(12), {Ring({0, 1}, 1, 1), Ring({0, 8}, 0), Ring({1, 9}, 0), Ring({4, 5}, 0),
+                                 Ring({6, 7}, 1), Ring({10, 11}, 1)});
+    // Mid-game: two reds loaded, a blue waiting in a box. The hint releases a ring, and the game can
+    // still be won after it.
+    CollectStart start = CollectStart::ForLevel({{0, 0, 0}, {1, 1, 1}});
+    start.loaded = {0, 0};
+    start.boxes[0] = 1;
+    Board played = board;
+    const int hint = NextHintPin(played, start);
+    ASSERT_GE(hint, 0);
+    const auto out = played.Apply({hint});
+    ASSERT_EQ(out.kind, PullKind::Released);
+    CollectRun run(start);
+    if (out.ringLeaves) run.Feed(played.RingAt(out.ring).colour);
+    ASSERT_NE(run.state(), CollectRun::State::Lost);
+    if (run.state() == CollectRun::State::Playing) {
+        CollectStart after = CollectStart::FromModel(run.Model());
+        EXPECT_TRUE(Solve(played, after).Won());
+    }
+
+    // With the boxes full but one and nothing free that a transporter wants, no pull wins.
+    CollectStart hopeless = CollectStart::ForLevel({{2, 2, 2}});
+    const Board noYellow(Grid(4), {Ring({0, 1}, 0), Ring({2, 3}, 0)});
+    EXPECT_EQ(NextHintPin(noYellow, hopeless), -1);
+}
+
+}  // namespace
