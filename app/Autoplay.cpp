@@ -12,6 +12,8 @@
 #include "puzzle/PointControlScript.h"
 #include "puzzle/StageScript.h"
 #include "puzzle/page/DotWinDialog.h"
+#include "puzzle/page/MergePropItem.h"
+#include "puzzle/page/MergePropsScreenMask.h"
 #include "puzzle/page/JamPage.h"
 #include "puzzle/tools/Solver.h"
 #include "shell/DebugLog.h"
@@ -118,6 +120,22 @@ void Autoplay::Feed(long long frame) {
             Tap(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
             return;
         }
+    }
+
+    // A booster's card (a level's introduction, or a booster armed): the solver plays without boosters,
+    // so the card is declined the way a player declines it, by tapping the armed booster again.
+    if (MergePropsScreenMask* card = MergePropsScreenMask::Instance(); card && MergePropsScreenMask::IsShow()) {
+        JamPage* page = engine::FindObjectOfType<JamPage>();
+        MergePropItem* armed = page ? page->PropItem(page->m_currentPropId) : nullptr;
+        if (!armed || !card->m_Content || !card->m_Content->activeInHierarchy()) return;
+        if (++m_still < SettleFrames) return;
+        auto* rect = dynamic_cast<engine::RectTransform*>(&armed->gameObject().transform());
+        if (!rect) return;
+        const engine::ScreenRect r = rect->GetScreenRect();
+        DebugLog::Log("frame " + std::to_string(m_frame) + ": booster " + std::to_string(page->m_currentPropId) + " declined", kModule);
+        m_still = 0;
+        Tap(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        return;
     }
 
     StageScript* stage = StageScript::Instance();
