@@ -607,6 +607,7 @@ void JamPage::WireDeveloperRow() {
         {"Lose", &JamPage::On_DebugLose},
         {"AddBox", &JamPage::On_AddNewBoxClick},
         {"Double", &JamPage::On_DoubleTransporter},
+        {"Hint", &JamPage::On_Hint},
         {"ZoomIn", &JamPage::OnBigCameraClick},
         {"ZoomOut", &JamPage::OnSmallCameraClick},
         {"ZoomReset", &JamPage::OnNormalCameraClick},
@@ -690,6 +691,14 @@ void JamPage::On_DoubleTransporter() {
     StageScript* stage = Stage();
     ICollectBoosters* area = stage ? stage->CollectBoosters() : nullptr;
     if (area && area->BoosterDoubleTransporter()) AudioManager::PlaySfx("zhaopian", kEndSoundVolume);
+}
+
+// The next pull of a winning order from the board as it stands pulses; a board that can no longer be
+// won says so.
+void JamPage::On_Hint() {
+    StageScript* stage = Stage();
+    if (!stage) return;
+    if (stage->ShowHint() < 0) MessageTips::Show("No winning pull from here", Color::White(), kTipY, kTipTime);
 }
 
 // The level's end as the collect area reports it, for trying the dialogs without playing.

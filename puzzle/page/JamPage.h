@@ -112,6 +112,7 @@ public:
     void On_SwitchEditor();
     void On_AddNewBoxClick();
     void On_DoubleTransporter();
+    void On_Hint();
     void On_DebugWin();
     void On_DebugLose();
     void OnNormalCameraClick();

@@ -713,6 +713,33 @@ TEST_F(JamPageDeveloperTest, TheLevelButtonsStepAndStoreTheLevel) {
     }
 }
 
+// Hint pulses the pin the hint source names and leaves the others; with no winning pull it says so.
+TEST_F(JamPageDeveloperTest, HintPulsesTheNamedPinOrSaysThereIsNone) {
+    struct Case {
+        int hint;
+        bool tip;
+    };
+    const Case cases[] = {{2, false}, {-1, true}};
+    WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE("hint " + std::to_string(c.hint));
+        engine.Clear();
+        UIPage::ResetPageStack();
+        CameraHandler::ResetStatics();
+        StageScript::HintSource = [&](const StageScript&) { return c.hint; };
+        Open(4);
+        Press("Hint");
+        Seconds(StageScript::HintPulseDuration * 0.9f);
+        for (PointControlScript* pin : scene.stage->GetPointControlList()) {
+            Transform* head = pin->PinNode() ? pin->PinNode() : &pin->transform();
+            if (pin->mPointIndex == c.hint) EXPECT_GT(head->localScale().x, 1.05f) << "pin " << pin->mPointIndex;
+            else EXPECT_FLOAT_EQ(head->localScale().x, 1.f) << "pin " << pin->mPointIndex;
+        }
+        EXPECT_EQ(!Tip().empty(), c.tip) << Tip();
+    }
+    StageScript::HintSource = nullptr;
+}
+
 // Win and Lose end the level as the collect area would; +Box and 2x open the extra box and the second
 // transporter without spending a booster.
 TEST_F(JamPageDeveloperTest, TheShortcutButtonsEndTheLevelOrOpenTheBoostersEffects) {
