@@ -36,7 +36,7 @@
 #include "persistence/LeaderboardCache.h"
 #include "persistence/PlayerProfile.h"
 #include "persistence/SaveCollections.h"
-#include "puzzle/StageData.h"
+#include "puzzle/board/StageData.h"
 
 namespace {
 

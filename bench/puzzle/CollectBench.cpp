@@ -1,7 +1,7 @@
 // A million random collect-area moves against the collect model: rings into boxes, box rings into
 // transporters, departures. The level restarts whenever the boxes fill or the targets run out, as the
 // game would.
-#include "puzzle/JamCollectModel.h"
+#include "puzzle/collect/JamCollectModel.h"
 #include "shell/DebugLog.h"
 
 #include <benchmark/benchmark.h>

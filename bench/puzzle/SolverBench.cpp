@@ -1,7 +1,7 @@
 // The level solver and the pull rules without the engine: solving each development level (with the
 // difficulty figures, as knotwell-levels solve does), every level in one go, verify's whole pass over
 // data/levels (solve and screen fit), and deciding every pin of the busiest board from a cold start.
-#include "puzzle/StageDataJson.h"
+#include "puzzle/board/StageDataJson.h"
 #include "puzzle/tools/BoardFit.h"
 #include "puzzle/tools/Solver.h"
 #include "puzzle/tools/StageBoard.h"

@@ -1,7 +1,7 @@
 #include "puzzle/page/CollectAreaBoosters.h"
 
 #include "engine/core/GameObject.h"
-#include "puzzle/JamCollectArea.h"
+#include "puzzle/collect_area/JamCollectArea.h"
 
 JamCollectArea* CollectAreaBoosters::Area() const { return gameObject().GetComponent<JamCollectArea>(); }
 

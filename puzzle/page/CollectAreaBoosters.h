@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "puzzle/ICollectSink.h"
+#include "puzzle/board/ICollectSink.h"
 
 class JamCollectArea;
 

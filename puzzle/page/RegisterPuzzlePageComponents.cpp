@@ -14,7 +14,7 @@
 #include "puzzle/page/ProfileAssetCount.h"
 #include "puzzle/page/WinDialog.h"
 #include "puzzle/page/WinCelebration.h"
-#include "puzzle/CameraHandler.h"
+#include "puzzle/board/CameraHandler.h"
 #include "ui/RegisterGameUi.h"
 
 using namespace engine::registration;

@@ -1,6 +1,6 @@
 #include "puzzle/tools/CollectRun.h"
 
-#include "puzzle/JamCollectTypes.h"
+#include "puzzle/collect/JamCollectTypes.h"
 
 CollectStart CollectStart::ForLevel(std::vector<std::vector<int>> targets, int boxCount) {
     CollectStart start;

@@ -5,7 +5,7 @@
 // flight and departure has ended before the next pull lands, which is how the autoplay taps.
 #pragma once
 
-#include "puzzle/JamCollectModel.h"
+#include "puzzle/collect/JamCollectModel.h"
 
 #include <memory>
 #include <vector>

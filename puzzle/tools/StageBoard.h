@@ -1,7 +1,7 @@
 // A level record as a board of the pull rules: pins and rings exactly as the stage builds them.
 #pragma once
 
-#include "puzzle/StageData.h"
+#include "puzzle/board/StageData.h"
 #include "puzzle/rules/BoardRules.h"
 
 #include <vector>

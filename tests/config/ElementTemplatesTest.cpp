@@ -7,7 +7,7 @@
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
-#include "puzzle/RegisterPuzzleCollectComponents.h"
+#include "puzzle/collect_area/RegisterPuzzleCollectComponents.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@ set -uo pipefail
 root=${1:?usage: check_layers.sh SOURCE_ROOT}
 cd "$root" || exit 1
 order=(formats/nrbf formats/proto engine platform/sdl shell persistence config shell/managers services ui
-       puzzle/rules puzzle puzzle/page puzzle/tools meta teams shell/boot tools app)
+       puzzle/rules puzzle/collect puzzle/board puzzle/collect_area puzzle/page puzzle/tools meta teams shell/boot tools app)
 
 # The layer of a path: the longest folder of the order that it lies in, or nothing.
 layer_of() {

@@ -16,12 +16,12 @@
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "puzzle/BoardScene.h"
-#include "puzzle/CameraHandler.h"
-#include "puzzle/LineControlScript.h"
-#include "puzzle/PointControlScript.h"
-#include "puzzle/RegisterPuzzleBoardComponents.h"
-#include "puzzle/StageScript.h"
+#include "puzzle/board/BoardScene.h"
+#include "puzzle/board/CameraHandler.h"
+#include "puzzle/board/LineControlScript.h"
+#include "puzzle/board/PointControlScript.h"
+#include "puzzle/board/RegisterPuzzleBoardComponents.h"
+#include "puzzle/board/StageScript.h"
 
 #include <CLI/CLI.hpp>
 

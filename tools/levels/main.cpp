@@ -10,8 +10,8 @@
 //
 // Exit codes: 0 done, 1 a file is unreadable, does not decode or fails the check (solve: cannot be won;
 // verify: a level cannot be won or does not fit the screen), 2 bad usage.
-#include "puzzle/LevelFile.h"
-#include "puzzle/StageDataJson.h"
+#include "puzzle/board/LevelFile.h"
+#include "puzzle/board/StageDataJson.h"
 #include "puzzle/tools/BoardFit.h"
 #include "puzzle/tools/Solver.h"
 #include "puzzle/tools/StageBoard.h"

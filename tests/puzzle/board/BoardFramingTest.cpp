@@ -1,7 +1,7 @@
 // Framing the board: its extent from the level record, and the camera that centres it in the free part
 // of the screen on every screen shape.
-#include "puzzle/BoardFraming.h"
-#include "puzzle/StageData.h"
+#include "puzzle/board/BoardFraming.h"
+#include "puzzle/board/StageData.h"
 
 #include <gtest/gtest.h>
 

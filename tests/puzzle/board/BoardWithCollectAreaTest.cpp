@@ -3,9 +3,9 @@
 // and a level played to its end reports the win with its exact arguments, a level played badly the loss.
 #include "tests/puzzle/board/BoardTestSupport.h"
 
-#include "puzzle/CollectAreaScene.h"
-#include "puzzle/JamCollectArea.h"
-#include "puzzle/RegisterPuzzleCollectComponents.h"
+#include "puzzle/collect_area/CollectAreaScene.h"
+#include "puzzle/collect_area/JamCollectArea.h"
+#include "puzzle/collect_area/RegisterPuzzleCollectComponents.h"
 #include "shell/EventBus.h"
 #include "shell/GameState.h"
 

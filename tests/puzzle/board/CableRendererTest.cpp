@@ -2,9 +2,9 @@
 // by shape as well as by hue, and a refused pull's flash reads red on every colour.
 #include "tests/puzzle/board/BoardTestSupport.h"
 
-#include "puzzle/CableComponent.h"
-#include "puzzle/CableNode.h"
-#include "puzzle/CableRenderer.h"
+#include "puzzle/board/CableComponent.h"
+#include "puzzle/board/CableNode.h"
+#include "puzzle/board/CableRenderer.h"
 
 #include <limits>
 

@@ -1,9 +1,9 @@
 // Level files: naming, the real fixture files into records, bad files, the JSON form, the level check,
 // the shipped development levels, and the generated targets.
 #include "engine/core/Random.h"
-#include "puzzle/LevelFile.h"
-#include "puzzle/StageDataJson.h"
-#include "puzzle/StageTargets.h"
+#include "puzzle/board/LevelFile.h"
+#include "puzzle/board/StageDataJson.h"
+#include "puzzle/board/StageTargets.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "tests/puzzle/board/BoardTestSupport.h"
 
 #include "engine/physics/Collider.h"
-#include "puzzle/CableComponent.h"
-#include "puzzle/CableNode.h"
-#include "puzzle/ColorAnimationScript.h"
+#include "puzzle/board/CableComponent.h"
+#include "puzzle/board/CableNode.h"
+#include "puzzle/board/ColorAnimationScript.h"
 
 namespace boardtest {
 namespace {

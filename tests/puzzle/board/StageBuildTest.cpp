@@ -4,9 +4,9 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "puzzle/CableComponent.h"
-#include "puzzle/CableNode.h"
-#include "puzzle/ElementScript.h"
+#include "puzzle/board/CableComponent.h"
+#include "puzzle/board/CableNode.h"
+#include "puzzle/board/ElementScript.h"
 
 #include <iterator>
 

@@ -3,8 +3,8 @@
 #include "tests/puzzle/board/BoardTestSupport.h"
 
 #include "engine/graphics/Renderer.h"
-#include "puzzle/CableNode.h"
-#include "puzzle/ColorAnimationScript.h"
+#include "puzzle/board/CableNode.h"
+#include "puzzle/board/ColorAnimationScript.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "puzzle/JamCollectModel.h"
+#include "puzzle/collect/JamCollectModel.h"
 #include "shell/DebugLog.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "puzzle/TpData.h"
+#include "puzzle/collect/TpData.h"
 
 #include <gtest/gtest.h>
 

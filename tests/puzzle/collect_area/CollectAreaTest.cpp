@@ -1,8 +1,8 @@
 #include "CollectAreaFixture.h"
 
 #include "engine/camera/Camera.h"
-#include "puzzle/BoardScene.h"
-#include "puzzle/StageScript.h"
+#include "puzzle/board/BoardScene.h"
+#include "puzzle/board/StageScript.h"
 
 using namespace engine;
 

@@ -2,10 +2,10 @@
 
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/SpriteRenderer.h"
-#include "puzzle/BoardMaterials.h"
-#include "puzzle/BubbleDeformer.h"
-#include "puzzle/CableRenderer.h"
-#include "puzzle/CollectSprite.h"
+#include "puzzle/board/BoardMaterials.h"
+#include "puzzle/collect_area/BubbleDeformer.h"
+#include "puzzle/board/CableRenderer.h"
+#include "puzzle/collect_area/CollectSprite.h"
 
 #include <algorithm>
 #include <set>

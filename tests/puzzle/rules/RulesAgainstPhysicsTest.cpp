@@ -5,7 +5,7 @@
 #include "tests/puzzle/board/BoardTestSupport.h"
 
 #include "engine/core/Random.h"
-#include "puzzle/CableNode.h"
+#include "puzzle/board/CableNode.h"
 #include "puzzle/tools/StageBoard.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The level tool as the build and a level designer run it: help and bad usage, levels it must refuse
 // with the member named, the same verdict on the JSON and the binary form of one level.
-#include "puzzle/LevelFile.h"
-#include "puzzle/StageDataJson.h"
+#include "puzzle/board/LevelFile.h"
+#include "puzzle/board/StageDataJson.h"
 
 #include <gtest/gtest.h>
 

@@ -19,9 +19,9 @@
 #include "persistence/LeaderboardCache.h"
 #include "persistence/PlayerProfile.h"
 #include "persistence/SaveCollections.h"
-#include "puzzle/LevelFile.h"
-#include "puzzle/StageData.h"
-#include "puzzle/StageDataJson.h"
+#include "puzzle/board/LevelFile.h"
+#include "puzzle/board/StageData.h"
+#include "puzzle/board/StageDataJson.h"
 #include "tools/nrbf/JsonDump.h"
 
 // The profile's constructor lives with the shell's clock helpers, which pull in the engine. This one

@@ -22,7 +22,7 @@ mkdir -p "$work/corpus" "$work/obj" || fail "cannot create $work"
 # The reader and its dump, and what the target maps decoded graphs into: the game's level records with
 # their check and JSON form, and the save records (those whose constructors or members need code).
 sources=("$root"/formats/nrbf/*.cpp "$root/tools/nrbf/JsonDump.cpp"
-         "$root/puzzle/LevelFile.cpp" "$root/puzzle/StageDataJson.cpp"
+         "$root/puzzle/board/LevelFile.cpp" "$root/puzzle/board/StageDataJson.cpp"
          "$root"/persistence/{LeaderboardCache,LocalTime,RankRecord,RankRecordList}.cpp
          "$root/tests/formats/nrbf/fuzz/FuzzReader.cpp")
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root")

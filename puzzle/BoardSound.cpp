@@ -1,7 +1,0 @@
-#include "puzzle/BoardSound.h"
-
-#include "shell/managers/AudioManager.h"
-
-void BoardSound::Play(const std::string& name, float volume) {
-    AudioManager::PlaySfx(name, volume);
-}
