@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -134,16 +135,20 @@ TEST(AnalyticsRecorder, HeldLinesReachTheFileInOrderOnFlushOnAFullBatchAndWhenTh
         const auto before = std::chrono::system_clock::now();
         EXPECT_TRUE(recorder->Write("engine", "event", "level1", {{"params", {{"label", "-begin"}}}})) << what;
         EXPECT_TRUE(recorder->Write("talkingdata", "call", "pause")) << what;
+        const auto written = std::chrono::system_clock::now();
         EXPECT_FALSE(std::filesystem::exists(file)) << what << ": nothing is written yet";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         write(recorder);
         const std::vector<nlohmann::json> records = ReadRecords(file);
         ASSERT_EQ(records.size(), 2u) << what;
         EXPECT_EQ(records[0]["name"], "level1") << what;
         EXPECT_EQ(records[0]["params"]["label"], "-begin") << what;
         EXPECT_EQ(records[1]["name"], "pause") << what;
-        EXPECT_EQ(records[0]["time"].get<std::string>().substr(0, 16),
-                  AnalyticsRecorder::LocalTimeText(before).substr(0, 16))
-            << what << ": the time is the call's";
+        const std::vector<std::string> lines = ReadLines(file);
+        ASSERT_FALSE(lines.empty()) << what;
+        const std::string time = nlohmann::json::parse(lines[0])["time"];
+        EXPECT_GE(time, AnalyticsRecorder::LocalTimeText(before)) << what << ": the time is the call's";
+        EXPECT_LE(time, AnalyticsRecorder::LocalTimeText(written)) << what << ": the time is the call's, not the flush's";
         if (recorder) EXPECT_EQ(recorder->HeldLines(), 0u) << what;
     }
 
