@@ -11,10 +11,11 @@
 
 namespace {
 
-// Every live recorder, for FlushAll. Recorders are made and used on the game's thread.
+// Every live recorder, for FlushAll. Recorders are made and used on the game's thread. Never freed, so
+// a recorder that goes after the statics (with an engine torn down at exit) still finds it.
 std::vector<AnalyticsRecorder*>& LiveRecorders() {
-    static std::vector<AnalyticsRecorder*> live;
-    return live;
+    static auto* live = new std::vector<AnalyticsRecorder*>;
+    return *live;
 }
 
 }  // namespace
