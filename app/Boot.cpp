@@ -13,6 +13,7 @@
 #include "shell/boot/RegisterShellComponents.h"
 #include "shell/Singleton.h"
 #include "shell/boot/SingletonBoot.h"
+#include "services/AnalyticsRecorder.h"
 #include "services/SocialSdk.h"
 #include "shell/UIConst.h"
 
@@ -79,8 +80,16 @@ void StartAtLevel(int level) {
     SceneManager::LoadScene(std::string(UIConst::MainSceneName));
 }
 
-void NotifyGameShown(bool shown) { SocialSdk::NotifyGameShown(shown); }
+// The held analytics lines are written when the game goes to the background or quits: the system may
+// end a backgrounded game without another word.
+void NotifyGameShown(bool shown) {
+    if (!shown) AnalyticsRecorder::FlushAll();
+    SocialSdk::NotifyGameShown(shown);
+}
 
-void NotifyQuit() { Brisko::SingletonBase::OnApplicationQuit(); }
+void NotifyQuit() {
+    AnalyticsRecorder::FlushAll();
+    Brisko::SingletonBase::OnApplicationQuit();
+}
 
 }  // namespace app

@@ -132,8 +132,12 @@ void AnalyticsManager::SetAccountName(std::string_view) {}
 void AnalyticsManager::SetGameServer(std::string_view) {}
 void AnalyticsManager::SetAccountType(int) {}
 
-void AnalyticsManager::OnAwake() { m_accepted = true; }
+void AnalyticsManager::OnAwake() {
+    m_accepted = true;
+    m_recorder.SetBatching(true);
+}
 
 void AnalyticsManager::OnDestroy() {
     if (m_accepted) m_talkingData.OnPause();
+    m_recorder.Flush();
 }

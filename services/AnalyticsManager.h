@@ -4,7 +4,9 @@
 // it in; the game page reports level begin, win and loss; the ad manager counts ad requests.
 //
 // None of the three services is part of this build: each sits behind a small layer of ours that records
-// what it is sent in "analytics.jsonl" in the data folder (see AnalyticsRecorder for the lines).
+// what it is sent in "analytics.jsonl" in the data folder (see AnalyticsRecorder for the lines). The
+// accepted manager holds its lines and writes them in batches, so a report costs its frame no file
+// access; they are written when it goes, and AnalyticsRecorder::FlushAll writes them at any time.
 #pragma once
 
 #include "services/AnalyticsRecorder.h"
@@ -65,6 +67,8 @@ public:
     // The folder of analytics.jsonl; by default the save store's data folder.
     void SetRecordFolder(std::filesystem::path folder) { m_recorder.SetFolder(std::move(folder)); }
     std::filesystem::path RecordPath() const { return m_recorder.FilePath(); }
+    // Writes the held lines now.
+    void FlushRecords() { m_recorder.Flush(); }
 
     void OnAwake() override;
     // TalkingData hears that the session pauses when the manager goes (with the application).

@@ -9,6 +9,49 @@
 #include <cstring>
 #include <ctime>
 
+namespace {
+
+// Every live recorder, for FlushAll. Recorders are made and used on the game's thread. Never freed, so
+// a recorder that goes after the statics (with an engine torn down at exit) still finds it.
+std::vector<AnalyticsRecorder*>& LiveRecorders() {
+    static auto* live = new std::vector<AnalyticsRecorder*>;
+    return *live;
+}
+
+}  // namespace
+
+AnalyticsRecorder::AnalyticsRecorder() { LiveRecorders().push_back(this); }
+
+AnalyticsRecorder::~AnalyticsRecorder() {
+    Flush();
+    auto& live = LiveRecorders();
+    std::erase(live, this);
+}
+
+void AnalyticsRecorder::FlushAll() {
+    for (AnalyticsRecorder* recorder : LiveRecorders()) recorder->Flush();
+}
+
+void AnalyticsRecorder::SetBatching(bool on) {
+    m_batching = on;
+    if (!on) Flush();
+}
+
+bool AnalyticsRecorder::Flush() {
+    bool allWritten = true;
+    // Consecutive lines for one file go in one append.
+    size_t i = 0;
+    while (i < m_held.size()) {
+        size_t end = i + 1;
+        std::string text = std::move(m_held[i].second);
+        while (end < m_held.size() && m_held[end].first == m_held[i].first) text += m_held[end++].second;
+        allWritten = Append(m_held[i].first, text) && allWritten;
+        i = end;
+    }
+    m_held.clear();
+    return allWritten;
+}
+
 std::filesystem::path AnalyticsRecorder::FilePath() const {
     const std::filesystem::path& folder = m_folder.empty() ? DataManager::Instance().DataFolder() : m_folder;
     return folder / FileName;
@@ -45,9 +88,16 @@ bool AnalyticsRecorder::Write(std::string_view service, std::string_view kind, s
     line["time"] = LocalTimeText(std::chrono::system_clock::now());
     // Ids and labels come from the game and from the player's ticket; a broken byte in one of them must
     // cost that byte, not the line (nor an exception out of a level report).
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    const std::filesystem::path path = FilePath();
+    if (m_batching) {
+        m_held.emplace_back(FilePath(), std::move(text));
+        return m_held.size() < kBatchLines || Flush();
+    }
+    return Append(FilePath(), text);
+}
+
+bool AnalyticsRecorder::Append(const std::filesystem::path& path, const std::string& text) {
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "a");
     bool written = false;

@@ -27,6 +27,7 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/UISystem.h"
 #include "persistence/DataManager.h"
+#include "persistence/LocalSettings.h"
 #include "persistence/PrefStore.h"
 #include "puzzle/board/BoardMaterials.h"
 #include "puzzle/board/CableNode.h"
@@ -39,6 +40,7 @@
 #include "puzzle/page/JamPage.h"
 #include "puzzle/page/JamScene.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
+#include "services/AnalyticsManager.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
 #include "ui/RegisterGameUi.h"
@@ -141,6 +143,11 @@ public:
         m_render = &m_engine.System<engine::RenderSystem>();
         m_engine.System<engine::UISystem>().SetTextMeasurer(&m_measurer);
         m_engine.System<engine::EventSystem>();
+        // What the boot has done before the main scene: the player's ticket is saved and the analytics
+        // manager is up, so a level start here costs what it costs in the game, not a first run's
+        // database commit.
+        LocalSettings::TicketId();
+        AnalyticsManager::Instance();
         JamPage::RequestedLevel = kLevel;
         m_scene = BuildJamScene();
         if (!m_scene.page || !m_scene.stage) {

@@ -62,7 +62,11 @@ protected:
     }
 
     std::filesystem::path File() const { return m_folder.Path() / "analytics.jsonl"; }
-    std::vector<json> Records() const { return ReadRecords(File()); }
+    // The file once the held lines are written.
+    std::vector<json> Records() const {
+        AnalyticsRecorder::FlushAll();
+        return ReadRecords(File());
+    }
     void Forget() { std::filesystem::remove(File()); }
 
     TempFolder m_folder;
@@ -216,6 +220,23 @@ TEST_F(AnalyticsManagerTest, LoseAndContinueSendOnlyTheEventLabelledWithTheReaso
     }
 }
 
+// A level report is held, so the frame that starts a level opens no file; the lines reach the file
+// in order on a flush, and when the manager goes.
+TEST_F(AnalyticsManagerTest, LevelReportsAreHeldUntilAFlushOrTheManagersEnd) {
+    m_manager->OnLevelBegin(3, "t");
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    m_manager->FlushRecords();
+    const json begin{{"label", "-begin"}};
+    EXPECT_EQ(ReadRecords(File()),
+              (std::vector<json>{Engine("level3", begin), TalkingDataEvent("level3", begin), LevelReport("levelStarted", 3)}));
+    Forget();
+    m_manager->OnLevelComplete(3, 1, "t");
+    m_engine.Clear();
+    const std::vector<json> records = ReadRecords(File());
+    ASSERT_EQ(records.size(), 5u) << "the win's four lines and the pause";
+    EXPECT_EQ(records.back(), TalkingData("call", "pause"));
+}
+
 TEST_F(AnalyticsManagerTest, ALevelTheFilterLeavesOutSendsNothing) {
     for (int level : {21, 26, 155, 201, 650}) {
         m_manager->OnLevelBegin(level, "t");
@@ -260,6 +281,7 @@ TEST_F(AnalyticsManagerTest, AFileThatCannotBeWrittenCostsOneLogLineAndNothingEl
     m_manager->OnLevelComplete(1, 1, "t");
     EXPECT_TRUE(m_manager->IsInited());
     EXPECT_EQ(m_manager->LoggedInTicket(), "t");
+    m_manager->FlushRecords();
     EXPECT_EQ(log.Errors(), 1);
     EXPECT_EQ(log.Count("cannot write " + File().string()), 1);
 }

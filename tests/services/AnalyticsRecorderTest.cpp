@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -114,6 +115,86 @@ TEST(AnalyticsRecorder, AWriteErrorIsLoggedOnceAndWritingResumesWhenItClears) {
         ASSERT_EQ(records.size(), 1u) << c.what;
         EXPECT_EQ(records[0]["name"], "three") << c.what;
     }
+}
+
+// A batching recorder keeps its lines off the disk until a flush, the line that fills the batch, or
+// its end writes them, in the order they were written and each with the time of its call.
+TEST(AnalyticsRecorder, HeldLinesReachTheFileInOrderOnFlushOnAFullBatchAndWhenTheRecorderGoes) {
+    const std::vector<std::pair<const char*, std::function<void(std::optional<AnalyticsRecorder>&)>>> writers = {
+        {"Flush", [](std::optional<AnalyticsRecorder>& r) { EXPECT_TRUE(r->Flush()); }},
+        {"FlushAll", [](std::optional<AnalyticsRecorder>&) { AnalyticsRecorder::FlushAll(); }},
+        {"batching turned off", [](std::optional<AnalyticsRecorder>& r) { r->SetBatching(false); }},
+        {"the recorder going", [](std::optional<AnalyticsRecorder>& r) { r.reset(); }},
+    };
+    for (const auto& [what, write] : writers) {
+        TempFolder folder;
+        const std::filesystem::path file = folder.Path() / "analytics.jsonl";
+        std::optional<AnalyticsRecorder> recorder(std::in_place);
+        recorder->SetFolder(folder.Path());
+        recorder->SetBatching(true);
+        const auto before = std::chrono::system_clock::now();
+        EXPECT_TRUE(recorder->Write("engine", "event", "level1", {{"params", {{"label", "-begin"}}}})) << what;
+        EXPECT_TRUE(recorder->Write("talkingdata", "call", "pause")) << what;
+        const auto written = std::chrono::system_clock::now();
+        EXPECT_FALSE(std::filesystem::exists(file)) << what << ": nothing is written yet";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        write(recorder);
+        const std::vector<nlohmann::json> records = ReadRecords(file);
+        ASSERT_EQ(records.size(), 2u) << what;
+        EXPECT_EQ(records[0]["name"], "level1") << what;
+        EXPECT_EQ(records[0]["params"]["label"], "-begin") << what;
+        EXPECT_EQ(records[1]["name"], "pause") << what;
+        const std::vector<std::string> lines = ReadLines(file);
+        ASSERT_FALSE(lines.empty()) << what;
+        const std::string time = nlohmann::json::parse(lines[0])["time"];
+        EXPECT_GE(time, AnalyticsRecorder::LocalTimeText(before)) << what << ": the time is the call's";
+        EXPECT_LE(time, AnalyticsRecorder::LocalTimeText(written)) << what << ": the time is the call's, not the flush's";
+        if (recorder) EXPECT_EQ(recorder->HeldLines(), 0u) << what;
+    }
+
+    TempFolder folder;
+    AnalyticsRecorder recorder;
+    recorder.SetFolder(folder.Path());
+    recorder.SetBatching(true);
+    for (size_t i = 0; i + 1 < AnalyticsRecorder::kBatchLines; ++i) recorder.Write("engine", "event", "e" + std::to_string(i));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "analytics.jsonl"));
+    recorder.Write("engine", "event", "last");
+    const std::vector<nlohmann::json> records = ReadRecords(folder.Path() / "analytics.jsonl");
+    ASSERT_EQ(records.size(), AnalyticsRecorder::kBatchLines) << "the line that fills the batch writes it";
+    EXPECT_EQ(records.front()["name"], "e0");
+    EXPECT_EQ(records.back()["name"], "last");
+}
+
+// A held line keeps the file it was written for, and a batch that cannot be written is dropped with one
+// log line, as single lines are.
+TEST(AnalyticsRecorder, HeldLinesGoToTheirOwnFolderAndAFailedBatchLogsOnce) {
+    TempFolder first, second;
+    AnalyticsRecorder recorder;
+    recorder.SetBatching(true);
+    recorder.SetFolder(first.Path());
+    recorder.Write("engine", "event", "one");
+    recorder.SetFolder(second.Path());
+    recorder.Write("engine", "event", "two");
+    recorder.SetFolder(first.Path());
+    recorder.Write("engine", "event", "three");
+    EXPECT_TRUE(recorder.Flush());
+    auto names = [](const std::filesystem::path& file) {
+        std::vector<std::string> out;
+        for (const nlohmann::json& r : ReadRecords(file)) out.push_back(r["name"]);
+        return out;
+    };
+    EXPECT_EQ(names(first.Path() / "analytics.jsonl"), (std::vector<std::string>{"one", "three"}));
+    EXPECT_EQ(names(second.Path() / "analytics.jsonl"), (std::vector<std::string>{"two"}));
+
+    recorder.SetFolder(first.Path() / "gone");
+    LogLines log;
+    recorder.Write("engine", "event", "lost");
+    recorder.Write("engine", "event", "lost too");
+    EXPECT_EQ(log.Errors(), 0) << "nothing is tried before the flush";
+    EXPECT_FALSE(recorder.Flush());
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_EQ(recorder.HeldLines(), 0u) << "a failed batch is dropped, not retried for ever";
+    EXPECT_TRUE(recorder.Flush()) << "nothing left to fail";
 }
 
 // Sets the process's time zone for as long as it lives.

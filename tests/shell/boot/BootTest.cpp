@@ -13,6 +13,7 @@
 #include "persistence/LocalSettings.h"
 #include "persistence/PrefStore.h"
 #include "services/AnalyticsManager.h"
+#include "services/AnalyticsRecorder.h"
 #include "shell/boot/GlobalStatus.h"
 #include "shell/boot/LoadingPage.h"
 #include "services/SocialSdk.h"
@@ -128,6 +129,7 @@ TEST_F(BootTest, EachStepBringsItsManagersUp) {
 
     // A fresh install registers its ticket once and logs in; the next boot only logs in.
     EXPECT_TRUE(LocalSettings::TalkingDataRegistered());
+    AnalyticsRecorder::FlushAll();
     auto countLines = [this](const std::string& what) {
         std::ifstream in(m_data.Path() / "analytics.jsonl");
         int n = 0;
@@ -168,6 +170,32 @@ TEST_F(BootTest, ANewPlayerGetsANameSavedAtOnceAndAnExistingNameIsKept) {
         EXPECT_EQ(std::filesystem::exists(data.Path() / "profile.dat"), !c.stored || c.stored->empty())
             << "only a new name is written, and at once";
     }
+}
+
+// The analytics lines held since the boot are on disk once the game goes to the background, and so are
+// those held when it quits.
+TEST_F(BootTest, HeldAnalyticsLinesAreWrittenWhenTheGameGoesToTheBackgroundAndWhenItQuits) {
+    GlobalStatus::Instance()->Init();
+    ASSERT_TRUE(RunUntil([] { return GlobalStatus::Inited(); }, 30));
+    const std::filesystem::path file = m_data.Path() / "analytics.jsonl";
+    auto lines = [&file] {
+        std::ifstream in(file);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    EXPECT_TRUE(lines().empty()) << "the boot's lines are held";
+    app::NotifyGameShown(false);
+    const size_t bootLines = lines().size();
+    EXPECT_GE(bootLines, 4u) << "tracking, init, the level report's init and the login";
+    app::NotifyGameShown(true);
+
+    AnalyticsManager::Instance()->OnLevelBegin(1, "t");
+    EXPECT_EQ(lines().size(), bootLines);
+    app::NotifyQuit();
+    const std::vector<std::string> all = lines();
+    ASSERT_EQ(all.size(), bootLines + 3) << "the level start's three lines";
+    EXPECT_THAT(all.back(), ::testing::HasSubstr("\"name\":\"levelStarted\""));
 }
 
 TEST_F(BootTest, TheSocialSdkHidingTheGameStopsTime) {
