@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 namespace engine {
 
@@ -52,7 +52,12 @@ void RenderSystem::Build() {
     }
     std::stable_sort(m_layerHolders.begin(), m_layerHolders.end(),
                      [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
-    // The renderers that may draw this frame, in creation order; each one's box and layer are asked once.
+    // The layers some camera draws: a renderer on none of them is not even asked for its box.
+    uint32_t drawnLayers = 0;
+    for (const Camera* camera : cameras) {
+        if (camera->isActiveAndEnabled()) drawnLayers |= camera->cullingMask();
+    }
+    // The renderers that may draw this frame, in creation order; each one's layer and box are asked once.
     m_drawable.clear();
     for (Renderer* r : Renderer::All()) {
         if (!r->HasGameObject() || !r->enabled() || r->IsDestroyPending() || !r->gameObject().activeInHierarchy()) {
@@ -60,8 +65,9 @@ void RenderSystem::Build() {
         }
         Drawable d;
         d.renderer = r;
-        d.bounded = r->WorldBounds(d.bounds);
         d.layerBit = RenderLayerBit(LayerOf(r->gameObject()));
+        if (!(d.layerBit & drawnLayers)) continue;
+        d.bounded = r->WorldBounds(d.bounds);
         m_drawable.push_back(d);
     }
     bool first = true;
