@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "config/RegisterConfigComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "ui/RegisterGameUi.h"
@@ -43,6 +45,13 @@ void BuildMainScene(engine::Scene&) {
         Brisko::GlobalStatus::m_level = 0;
     }
     BuildJamScene();
+    // The page's canvases and whatever renderer hangs under them are the UI's: both cameras draw that
+    // layer, as they did before the board and the collect area had layers of their own.
+    for (engine::Canvas* canvas : engine::Canvas::All()) {
+        if (canvas->HasGameObject() && canvas->isRootCanvas()) {
+            engine::RenderLayer::Set(canvas->gameObject(), engine::kUiRenderLayer);
+        }
+    }
 }
 
 }  // namespace

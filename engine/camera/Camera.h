@@ -67,7 +67,8 @@ public:
     float depth() const { return m_depth; }
     void SetDepth(float depth);
 
-    // Bit n set: objects on layer n are drawn.
+    // Bit n set: renderers on render layer n are drawn (Renderer::renderLayer; the objects' own layer is
+    // the physics' and does not enter). All bits by default.
     uint32_t cullingMask() const { return m_cullingMask; }
     void SetCullingMask(uint32_t mask) { m_cullingMask = mask; }
     bool RendersLayer(int layer) const;

@@ -5,8 +5,10 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/render/Shapes.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace engine {
 
@@ -28,11 +30,34 @@ RenderView RenderSystem::ViewFor(const Camera& camera) {
 
 void RenderSystem::OnAfterLateUpdate() { Build(); }
 
+int RenderSystem::LayerOf(const GameObject& go) const {
+    if (m_layerHolders.empty()) return kDefaultRenderLayer;
+    for (const GameObject* at = &go; at; at = at->parent()) {
+        auto it = std::lower_bound(m_layerHolders.begin(), m_layerHolders.end(), at,
+                                   [](const auto& h, const GameObject* g) { return std::less<>()(h.first, g); });
+        if (it != m_layerHolders.end() && it->first == at) return it->second;
+    }
+    return kDefaultRenderLayer;
+}
+
 void RenderSystem::Build() {
     m_list.Clear();
+    m_emitted.clear();
     m_clear = Color::Black();
     auto cameras = Camera::allCameras();  // sorted by depth
-    // The renderers that may draw this frame, in creation order; each one's box is asked once.
+    // The objects that set a render layer, looked up by address (one per object: its first one).
+    m_layerHolders.clear();
+    for (const RenderLayer* l : RenderLayer::All()) {
+        if (l->HasGameObject() && !l->IsDestroyPending()) m_layerHolders.emplace_back(&l->gameObject(), l->layer());
+    }
+    std::stable_sort(m_layerHolders.begin(), m_layerHolders.end(),
+                     [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    // The layers some camera draws: a renderer on none of them is not even asked for its box.
+    uint32_t drawnLayers = 0;
+    for (const Camera* camera : cameras) {
+        if (camera->isActiveAndEnabled()) drawnLayers |= camera->cullingMask();
+    }
+    // The renderers that may draw this frame, in creation order; each one's layer and box are asked once.
     m_drawable.clear();
     for (Renderer* r : Renderer::All()) {
         if (!r->HasGameObject() || !r->enabled() || r->IsDestroyPending() || !r->gameObject().activeInHierarchy()) {
@@ -40,6 +65,8 @@ void RenderSystem::Build() {
         }
         Drawable d;
         d.renderer = r;
+        d.layerBit = RenderLayerBit(LayerOf(r->gameObject()));
+        if (!(d.layerBit & drawnLayers)) continue;
         d.bounded = r->WorldBounds(d.bounds);
         m_drawable.push_back(d);
     }
@@ -73,9 +100,10 @@ void RenderSystem::Build() {
         const float slack = view.pixelsPerUnit > 0.f ? kViewSlackPixels / view.pixelsPerUnit : 0.f;
         seen = {seen.xMin - slack, seen.yMin - slack, seen.xMax + slack, seen.yMax + slack};
         for (const Drawable& d : m_drawable) {
-            if (!camera->RendersLayer(d.renderer->gameObject().layer())) continue;
+            if (!(camera->cullingMask() & d.layerBit)) continue;
             if (d.bounded && !seen.Overlaps(d.bounds)) continue;
             d.renderer->Emit(view, m_list);
+            m_emitted.push_back({camera, d.renderer});
         }
         m_list.PopClip();
     }

@@ -1,9 +1,12 @@
 #include "engine/graphics/Renderer.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -14,7 +17,49 @@ std::vector<Renderer*>& Registry() {
     return renderers;
 }
 
+std::vector<RenderLayer*>& LayerRegistry() {
+    static std::vector<RenderLayer*> layers;
+    return layers;
+}
+
 }  // namespace
+
+RenderLayer::RenderLayer() { LayerRegistry().push_back(this); }
+
+RenderLayer::~RenderLayer() {
+    auto& r = LayerRegistry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+const std::vector<RenderLayer*>& RenderLayer::All() { return LayerRegistry(); }
+
+void RenderLayer::SetLayer(int layer) {
+    if (layer < 0 || layer >= kRenderLayerCount) {
+        Log::Error("RenderLayer: layer " + std::to_string(layer) + " is not 0 to 31; kept " + std::to_string(m_layer));
+        return;
+    }
+    m_layer = layer;
+}
+
+RenderLayer& RenderLayer::Set(GameObject& go, int layer) {
+    RenderLayer* own = go.GetComponent<RenderLayer>();
+    if (!own) own = &go.AddComponent<RenderLayer>();
+    own->SetLayer(layer);
+    return *own;
+}
+
+int RenderLayer::Of(const GameObject& go) {
+    const auto& all = LayerRegistry();
+    if (all.empty()) return kDefaultRenderLayer;
+    for (const GameObject* at = &go; at; at = at->parent()) {
+        for (const RenderLayer* l : all) {
+            if (l->HasGameObject() && &l->gameObject() == at && !l->IsDestroyPending()) return l->layer();
+        }
+    }
+    return kDefaultRenderLayer;
+}
+
+int Renderer::renderLayer() const { return HasGameObject() ? RenderLayer::Of(gameObject()) : kDefaultRenderLayer; }
 
 Renderer::Renderer() { Registry().push_back(this); }
 

@@ -1,4 +1,10 @@
-// Renderers put their object into the frame's draw list, once per camera that sees their layer.
+// Renderers put their object into the frame's draw list, once per camera whose culling mask holds their
+// render layer.
+//
+// Render layers say which cameras draw a renderer; they are apart from GameObject::layer, which is the
+// physics' (queries and raycasts filter by it), so moving an object from one camera's set to another's
+// never changes what a tap hits. A renderer's render layer is the one of the nearest RenderLayer
+// component on its object or above it, or kDefaultRenderLayer without one.
 #pragma once
 
 #include "engine/camera/Camera.h"
@@ -6,6 +12,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/render/DrawList.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +29,37 @@ struct RenderView {
         Vector4 p = worldToScreen * Vector4(world, 1.f);
         return {p.x, p.y};
     }
+};
+
+inline constexpr int kDefaultRenderLayer = 0;
+// Canvases and what hangs under them.
+inline constexpr int kUiRenderLayer = 5;
+inline constexpr int kRenderLayerCount = 32;
+inline constexpr uint32_t RenderLayerBit(int layer) {
+    return layer >= 0 && layer < kRenderLayerCount ? 1u << layer : 0u;
+}
+
+// Puts the renderers on its object and under it on one render layer, unless a nearer one says otherwise.
+class RenderLayer : public Component {
+public:
+    RenderLayer();
+    ~RenderLayer() override;
+
+    int layer() const { return m_layer; }
+    // 0 to 31; anything else is refused with an error.
+    void SetLayer(int layer);
+
+    // The object's own RenderLayer, made when it has none, set to `layer`.
+    static RenderLayer& Set(GameObject& go, int layer);
+    // The render layer of an object: its nearest RenderLayer at or above it, else kDefaultRenderLayer.
+    static int Of(const GameObject& go);
+    // Every RenderLayer that exists, in creation order.
+    static const std::vector<RenderLayer*>& All();
+
+    const char* TypeName() const override { return "RenderLayer"; }
+
+private:
+    int m_layer = kDefaultRenderLayer;
 };
 
 class Renderer : public Component {
@@ -43,6 +81,9 @@ public:
     // not finite (such a renderer is offered to every camera, as before the test).
     static bool BoundsOf(const std::vector<Vector3>& points, const Matrix4& toWorld, float margin, WorldRect& out);
     static bool BoundsOf(const std::vector<Vector3>& worldPoints, float margin, WorldRect& out);
+
+    // The render layer the cameras' culling masks test (see RenderLayer).
+    int renderLayer() const;
 
     int sortingLayer() const { return m_sortingLayer; }
     void SetSortingLayer(int layer) { m_sortingLayer = layer; }

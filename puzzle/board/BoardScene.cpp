@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/graphics/SpriteRenderer.h"
 #include "puzzle/board/BoardWallpaper.h"
 #include "puzzle/board/CameraHandler.h"
@@ -18,7 +19,9 @@ constexpr int kWallpaperLayer = -10;
 
 BoardScene BuildBoardScene(const BoardSceneOptions& options) {
     BoardScene scene;
-    for (const char* name : {"PinRoot", "CableRoot", "ElementRoot"}) GameObject::Create(name);
+    for (const char* name : {"PinRoot", "CableRoot", "ElementRoot"}) {
+        RenderLayer::Set(GameObject::Create(name), BoardRenderLayer);
+    }
 
     // Pan limits around the start position: a board a little wider and taller than the screen.
     auto& bounds = GameObject::Create("BoardBounds");
@@ -33,6 +36,9 @@ BoardScene BuildBoardScene(const BoardSceneOptions& options) {
     auto& cam = camGo.AddComponent<Camera>();
     cam.SetOrthographicSize(StageData::DefaultCameraSize);
     cam.SetBackgroundColor(options.background);
+    RenderLayer::Set(camGo, BoardRenderLayer);
+    cam.SetCullingMask(RenderLayerBit(BoardRenderLayer) | RenderLayerBit(kDefaultRenderLayer) |
+                       RenderLayerBit(kUiRenderLayer));
     auto& handler = camGo.AddComponent<CameraHandler>();
     handler.mLeftTop = Ref<GameObject>(leftTop);
     handler.mRightBottom = Ref<GameObject>(rightBottom);
@@ -51,6 +57,7 @@ BoardScene BuildBoardScene(const BoardSceneOptions& options) {
     }
 
     auto& stageGo = GameObject::Create("Stage");
+    RenderLayer::Set(stageGo, BoardRenderLayer);
     auto& stage = stageGo.AddComponent<StageScript>();
     stage.mRingCamera = Ref<Camera>(cam);
     stage.mLevel = options.level;

@@ -12,6 +12,10 @@ namespace engine {
 class Camera;
 }
 
+// The render layer of everything on the board (the roots, the stage and the camera's wallpaper); the
+// board camera draws it, the default layer and the UI's.
+inline constexpr int BoardRenderLayer = 8;
+
 struct BoardSceneOptions {
     int level = 1;
     bool startLevel = true;  // run NewGame at once

@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
 #include "puzzle/collect_area/CollectSprite.h"
@@ -37,6 +38,7 @@ CollectAreaScene BuildCollectAreaScene(const CollectAreaSceneOptions& options) {
     CollectAreaScene scene;
     auto& root = GameObject::Create("CollectArea");
     root.transform().SetPosition(options.origin);
+    RenderLayer::Set(root, CollectRenderLayer);
 
     auto& camGo = GameObject::Create("BoxCamera", &root.transform());
     camGo.transform().SetLocalPosition({0.f, 0.f, -10.f});
@@ -44,6 +46,8 @@ CollectAreaScene BuildCollectAreaScene(const CollectAreaSceneOptions& options) {
     cam.SetOrthographicSize(CollectCameraSize);
     cam.SetDepth(options.cameraDepth);
     cam.SetClearFlags(CameraClearFlags::Depth);
+    cam.SetCullingMask(RenderLayerBit(CollectRenderLayer) | RenderLayerBit(kDefaultRenderLayer) |
+                       RenderLayerBit(kUiRenderLayer));
 
     if (options.panel) {
         auto& panel = GameObject::Create("Panel", &root.transform());

@@ -14,6 +14,10 @@ namespace engine {
 class Camera;
 }
 
+// The render layer of the collect area and of every ring it has taken over; the collect camera draws
+// it, the default layer and the UI's.
+inline constexpr int CollectRenderLayer = 9;
+
 struct CollectAreaSceneOptions {
     // Far from the board, so that neither camera ever shows the other's objects.
     engine::Vector3 origin{0.f, -200.f, 0.f};

@@ -4,12 +4,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
 #include "puzzle/board/BoardSound.h"
 #include "puzzle/collect_area/JamCollectBoxItem.h"
 #include "puzzle/board/LineControlScript.h"
 #include "puzzle/collect_area/PhotoScript.h"
+#include "puzzle/collect_area/CollectAreaScene.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
 
@@ -126,7 +128,14 @@ GameObject* JamCollectArea::MakeView(const std::vector<int>& target, Transform* 
 // ---------------------------------------------------------------------------------------------------
 // Collection
 
-void JamCollectArea::Collect(LineControlScript& bottle) { m_collectList.emplace_back(bottle); }
+void JamCollectArea::Collect(LineControlScript& bottle) {
+    // The carrier already stands in this area's view, still under the board's root, and the ring's
+    // band (drawn from the ring's own object, round the carrier's discs) goes with it: from now on the
+    // collect camera draws both, wherever the ring waits or flies.
+    RenderLayer::Set(bottle.gameObject(), CollectRenderLayer);
+    if (GameObject* carrier = bottle.mRingObj.Get()) RenderLayer::Set(*carrier, CollectRenderLayer);
+    m_collectList.emplace_back(bottle);
+}
 
 void JamCollectArea::FixedUpdate() {
     if (!m_collectModel) return;

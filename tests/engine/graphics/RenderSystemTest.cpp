@@ -153,3 +153,87 @@ TEST_F(TwoCameras, StillRenderersReuseTheirMeshesAndChangedOnesMakeNewOnes) {
 }
 
 }  // namespace
+
+// Render layers: a camera draws the renderers whose render layer is in its culling mask. A renderer
+// takes the layer of the nearest RenderLayer at or above its object; the object's own (physics) layer
+// does not enter.
+TEST_F(TwoCameras, EachCameraDrawsOnlyTheRenderLayersOfItsMask) {
+    // Both cameras over the same spot, so only the masks tell them apart.
+    area->transform().SetPosition({0.f, 0.f, -10.f});
+    auto& boardRoot = GameObject::Create("BoardRoot");
+    RenderLayer::Set(boardRoot, 8);
+    auto& areaRoot = GameObject::Create("AreaRoot");
+    RenderLayer::Set(areaRoot, 9);
+    auto under = [&](GameObject& parent, const std::string& name) -> SpriteRenderer& {
+        SpriteRenderer& s = Sprite(name, {0.f, 0.f, 0.f});
+        s.transform().SetParent(&parent.transform(), true);
+        return s;
+    };
+    under(boardRoot, "pin");
+    SpriteRenderer& flying = under(boardRoot, "ring");
+    under(areaRoot, "box");
+    // Several levels down, below an object that sets nothing itself.
+    auto& row = GameObject::Create("Row", &areaRoot.transform());
+    under(row, "crate");
+    SpriteRenderer& plain = Sprite("plain", {0.f, 0.f, 0.f});
+    plain.gameObject().SetLayer(8);  // the physics layer: not a render layer
+
+    struct Case {
+        const char* what;
+        uint32_t boardMask, areaMask;
+        std::vector<std::string> board, area;
+    };
+    const std::vector<Case> cases = {
+        {"default masks draw everything", 0xffffffffu, 0xffffffffu,
+         {"Sprite/pin", "Sprite/ring", "Sprite/box", "Sprite/crate", "Sprite/plain"},
+         {"Sprite/pin", "Sprite/ring", "Sprite/box", "Sprite/crate", "Sprite/plain"}},
+        {"one layer each", RenderLayerBit(8), RenderLayerBit(9), {"Sprite/pin", "Sprite/ring"},
+         {"Sprite/box", "Sprite/crate"}},
+        {"a layer and the default one", RenderLayerBit(8) | RenderLayerBit(kDefaultRenderLayer), RenderLayerBit(9),
+         {"Sprite/pin", "Sprite/ring", "Sprite/plain"}, {"Sprite/box", "Sprite/crate"}},
+        {"nothing", 0u, RenderLayerBit(31), {}, {}},
+    };
+    for (const Case& c : cases) {
+        board->SetCullingMask(c.boardMask);
+        area->SetCullingMask(c.areaMask);
+        auto drawn = Drawn();
+        EXPECT_EQ(drawn[0], c.board) << c.what;
+        EXPECT_EQ(drawn[1], c.area) << c.what;
+    }
+
+    board->SetCullingMask(RenderLayerBit(8));
+    area->SetCullingMask(RenderLayerBit(9));
+    // A layer set on the renderer's own object wins over its parent's, and the render system follows a
+    // change of it, of the parent, or the layer going away.
+    RenderLayer& own = RenderLayer::Set(flying.gameObject(), 9);
+    EXPECT_EQ(flying.renderLayer(), 9);
+    EXPECT_EQ(Drawn()[1], (std::vector<std::string>{"Sprite/ring", "Sprite/box", "Sprite/crate"}));
+    Destroy(own);
+    engine.Tick(0.016f);
+    EXPECT_EQ(flying.renderLayer(), 8);
+    EXPECT_EQ(Drawn()[0], (std::vector<std::string>{"Sprite/pin", "Sprite/ring"}));
+    flying.transform().SetParent(&row.transform(), true);
+    EXPECT_EQ(Drawn()[1], (std::vector<std::string>{"Sprite/ring", "Sprite/box", "Sprite/crate"}));
+    EXPECT_EQ(plain.renderLayer(), kDefaultRenderLayer);
+
+    // A layer outside 0 to 31 is refused and the old one kept; a bit for it is no bit.
+    RenderLayer& root = *boardRoot.GetComponent<RenderLayer>();
+    for (int bad : {-1, 32}) {
+        root.SetLayer(bad);
+        EXPECT_EQ(root.layer(), 8) << bad;
+        EXPECT_EQ(RenderLayerBit(bad), 0u) << bad;
+    }
+}
+
+// What Build emitted is told camera by camera, so a caller can see who drew a renderer.
+TEST_F(TwoCameras, TheEmissionsNameTheirCameraAndRenderer) {
+    SpriteRenderer& pin = Sprite("pin", {1.f, 2.f, 0.f});
+    SpriteRenderer& box = Sprite("box", {0.f, -203.f, 0.f});
+    RenderSystem& render = engine.System<RenderSystem>();
+    render.Build();
+    ASSERT_EQ(render.emitted().size(), 2u);
+    EXPECT_EQ(render.emitted()[0].camera, board);
+    EXPECT_EQ(render.emitted()[0].renderer, &pin);
+    EXPECT_EQ(render.emitted()[1].camera, area);
+    EXPECT_EQ(render.emitted()[1].renderer, &box);
+}
