@@ -81,7 +81,34 @@ struct ClassLayout {
 template <class T>
 concept Record = requires { T::Members().className; };
 
+// What the reader passes to a record's constructor when the record has one taking it. The reader
+// assigns every member from the stream right after, so such a constructor can skip defaults that
+// cost something (reading the clock, say); callers keep the default constructor and its defaults.
+struct ForReading {
+    explicit constexpr ForReading() = default;
+};
+inline constexpr ForReading kForReading{};
+
 namespace detail {
+
+// A T about to be read into.
+template <class T>
+T NewForReading() {
+    if constexpr (std::is_constructible_v<T, ForReading>) {
+        return T(kForReading);
+    } else {
+        return T{};
+    }
+}
+
+template <class T>
+std::shared_ptr<T> NewSharedForReading() {
+    if constexpr (std::is_constructible_v<T, ForReading>) {
+        return std::make_shared<T>(kForReading);
+    } else {
+        return std::make_shared<T>();
+    }
+}
 
 // One distinct address per C++ type, so the contexts below tell types apart without RTTI.
 template <class T>
@@ -454,7 +481,7 @@ struct Stored<std::optional<T>> {
             out.reset();
             return true;
         }
-        T value{};
+        T value = detail::NewForReading<T>();
         if (!Stored<T>::Read(v, value, context)) return false;
         out = std::move(value);
         return true;
@@ -495,7 +522,7 @@ struct Stored<std::shared_ptr<T>> {
                 return context.Fail(Describe(v) + " is shared with a member of another record type");
             }
         }
-        auto value = std::make_shared<T>();
+        auto value = detail::NewSharedForReading<T>();
         if (!Stored<T>::Read(v, *value, context)) return false;
         if (key) context.shared.emplace(key, ReadContext::SharedEntry{detail::TypeTag<T>(), value});
         out = std::move(value);
@@ -529,7 +556,7 @@ struct Stored<std::vector<E>> {
         out.reserve(count);
         const auto elements = array.Elements();
         for (size_t i = 0; i < count; ++i) {
-            E element{};
+            E element = detail::NewForReading<E>();
             if (!Stored<E>::Read(elements[i], element, context)) return context.Prefix("[" + std::to_string(i) + "]");
             out.push_back(std::move(element));
         }
@@ -682,7 +709,7 @@ struct Stored<std::map<K, V>> {
             }
             K k{};
             if (!Stored<K>::Read(*key, k, context)) return context.Prefix(step + ".key");
-            V x{};
+            V x = detail::NewForReading<V>();
             if (!Stored<V>::Read(*value, x, context)) return context.Prefix(step + ".value");
             if (!out.emplace(std::move(k), std::move(x)).second) {
                 context.Fail("a key appears twice");
@@ -763,7 +790,7 @@ private:
         if constexpr (std::is_same_v<Alt, std::monostate>) {
             out.template emplace<std::monostate>();
         } else {
-            Alt value{};
+            Alt value = detail::NewForReading<Alt>();
             ok = Stored<Alt>::Read(v, value, context);
             if (ok) out = std::move(value);
         }
@@ -774,7 +801,7 @@ private:
 template <class T>
 Result<T> FromValue(const Value& v) {
     ReadContext context;
-    T out{};
+    T out = detail::NewForReading<T>();
     if (!Stored<T>::Read(v, out, context)) return MakeError("$" + context.Error());
     return out;
 }
@@ -792,7 +819,7 @@ Result<T> ReadRecord(std::span<const uint8_t> data) {
     const detail::GraphLease graph(data);
     if (!graph.Ok()) return MakeError(graph.Error());
     ReadContext context;
-    T out{};
+    T out = detail::NewForReading<T>();
     if (!Stored<T>::Read(graph.Get().Root(), out, context)) return MakeError("$" + context.Error());
     return out;
 }
