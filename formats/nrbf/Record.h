@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "formats/nrbf/Graph.h"
+#include "formats/nrbf/NodePool.h"
 #include "formats/nrbf/Reader.h"
 #include "formats/nrbf/Result.h"
 #include "formats/nrbf/TypeNames.h"
@@ -103,10 +104,11 @@ T NewForReading() {
 
 template <class T>
 std::shared_ptr<T> NewSharedForReading() {
+    // From the decoder's pool: a level's pins and rings come by the dozen, in a few sizes.
     if constexpr (std::is_constructible_v<T, ForReading>) {
-        return std::make_shared<T>(kForReading);
+        return std::allocate_shared<T>(PoolAllocator<T>(), kForReading);
     } else {
-        return std::make_shared<T>();
+        return std::allocate_shared<T>(PoolAllocator<T>());
     }
 }
 
@@ -481,10 +483,15 @@ struct Stored<std::optional<T>> {
             out.reset();
             return true;
         }
-        T value = detail::NewForReading<T>();
-        if (!Stored<T>::Read(v, value, context)) return false;
-        out = std::move(value);
-        return true;
+        // In place: on a failure the whole read is thrown away.
+        if (!out) {
+            if constexpr (std::is_constructible_v<T, ForReading>) {
+                out.emplace(kForReading);
+            } else {
+                out.emplace();
+            }
+        }
+        return Stored<T>::Read(v, *out, context);
     }
     static Value Write(const std::optional<T>& x, WriteContext& context) {
         return x ? Stored<T>::Write(*x, context) : Value();
@@ -552,15 +559,25 @@ struct Stored<std::vector<E>> {
     // Shared by the list: reads `count` leading elements.
     template <class A>
     static bool ReadElements(const A& array, size_t count, std::vector<E>& out, ReadContext& context) {
-        out.clear();
-        out.reserve(count);
         const auto elements = array.Elements();
-        for (size_t i = 0; i < count; ++i) {
-            E element = detail::NewForReading<E>();
-            if (!Stored<E>::Read(elements[i], element, context)) return context.Prefix("[" + std::to_string(i) + "]");
-            out.push_back(std::move(element));
+        if constexpr (detail::StoredPrimitive<E> && !std::is_same_v<E, bool>) {
+            // Arrays of numbers (a ring's pins, a target's colours) straight into place.
+            out.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                if (detail::GetPrimitive(elements[i], out[i])) continue;
+                if (!Stored<E>::Read(elements[i], out[i], context)) return context.Prefix("[" + std::to_string(i) + "]");
+            }
+            return true;
+        } else {
+            out.clear();
+            out.reserve(count);
+            for (size_t i = 0; i < count; ++i) {
+                E element = detail::NewForReading<E>();
+                if (!Stored<E>::Read(elements[i], element, context)) return context.Prefix("[" + std::to_string(i) + "]");
+                out.push_back(std::move(element));
+            }
+            return true;
         }
-        return true;
     }
 
     template <class V>
@@ -819,9 +836,16 @@ Result<T> ReadRecord(std::span<const uint8_t> data) {
     const detail::GraphLease graph(data);
     if (!graph.Ok()) return MakeError(graph.Error());
     ReadContext context;
-    T out = detail::NewForReading<T>();
-    if (!Stored<T>::Read(graph.Get().Root(), out, context)) return MakeError("$" + context.Error());
-    return out;
+    // Read in place, one object returned on every path, so the record is never moved.
+    Result<T> result = [] {
+        if constexpr (std::is_constructible_v<T, ForReading>) {
+            return Result<T>(std::in_place, kForReading);
+        } else {
+            return Result<T>(std::in_place);
+        }
+    }();
+    if (!Stored<T>::Read(graph.Get().Root(), result.Value(), context)) result = MakeError("$" + context.Error());
+    return result;
 }
 
 template <class T>
