@@ -13,6 +13,8 @@ struct LeaderboardCache {
     nrbf::DateTime cacheTime;  // when the page was fetched; a year back by default, so it reads as stale
 
     LeaderboardCache();
+    // For the reader, which fills every member from the file: no clock reading.
+    explicit LeaderboardCache(nrbf::ForReading) {}
 
     // Empties the page, clears the own row and marks the cache stale again.
     void Clear();

@@ -30,6 +30,8 @@ struct PlayerProfile {
     int64_t updateTimestamp;  // Unix seconds of creation; not updated later
 
     PlayerProfile();
+    // For the reader, which fills every member from the file: no clock reading.
+    explicit PlayerProfile(nrbf::ForReading) : updateTimestamp(0) {}
 
     // Adds the count to the field that the item id names (ids of enGameProps; EXP adds to build);
     // other ids change nothing. Keeps the result within the 32 bits (never wraps round) but does not

@@ -9,6 +9,9 @@
 //       5, 10000; files over 2 KiB get proportionally fewer decodes). A fixture that is missing or does not decode, on either side, is an error: exit 1.
 //   nrbf_bench --benchmark_...
 //       Google Benchmark runs of decode, record decode and encode per fixture, no .NET.
+//   nrbf_bench --repeat FIXTURE graph|records N
+//       N decodes of one fixture and nothing else, no .NET: for profilers (valgrind --tool=callgrind,
+//       perf record), whose counts per decode are steady where times on a busy machine are not.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -339,8 +342,27 @@ bool ParseInt(const char* text, int& out) {
 
 }  // namespace
 
+int Repeat(const std::string& name, const std::string& path, const std::string& countText) {
+    const auto fixture =
+        std::find_if(std::begin(kFixtures), std::end(kFixtures), [&](const Fixture& f) { return name == f.name; });
+    int count = 0;
+    if (fixture == std::end(kFixtures)) return Fail("no fixture " + name);
+    if ((path != "graph" && path != "records") || !ParseInt(countText.c_str(), count)) {
+        return Fail("usage: nrbf_bench --repeat FIXTURE graph|records N");
+    }
+    std::optional<Bytes> bytes = LoadFile(FixturePath(name));
+    if (!bytes) return Fail("cannot read the fixture " + FixturePath(name));
+    const Decode decode = path == "graph" ? DecodeGraph : fixture->record;
+    std::string error;
+    for (int i = 0; i < count; ++i) {
+        if (!decode(*bytes, error)) return Fail(name + " does not decode: " + error);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 4 && args[0] == "--repeat") return Repeat(args[1], args[2], args[3]);
     if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.starts_with("--benchmark"); })) {
         RegisterBenchmarks();
         benchmark::Initialize(&argc, argv);

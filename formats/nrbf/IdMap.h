@@ -100,11 +100,13 @@ public:
     explicit IdTable(size_t denseLimit) : m_denseLimit(denseLimit) {}
 
     T* Find(int32_t id) {
-        if (id >= 0 && static_cast<size_t>(id) < m_dense.size()) {
-            Slot& slot = m_dense[static_cast<size_t>(id)];
-            return slot.used ? &slot.value : nullptr;
+        if (id >= 0 && static_cast<size_t>(id) < m_denseLimit) {
+            const auto index = static_cast<size_t>(id);
+            if (index >= m_dense.size()) return nullptr;
+            Slot& slot = m_dense[index];
+            return slot.stamp == m_stamp ? &slot.value : nullptr;
         }
-        return id >= 0 && static_cast<size_t>(id) < m_denseLimit ? nullptr : m_sparse.Find(id);
+        return m_sparse.Find(id);
     }
 
     T& Insert(int32_t id, bool& inserted) {
@@ -114,18 +116,26 @@ public:
             m_dense.resize(std::min(m_denseLimit, std::max({index + 1, m_dense.size() * 2, size_t{32}})));
         }
         Slot& slot = m_dense[index];
-        inserted = !slot.used;
-        slot.used = true;
+        inserted = slot.stamp != m_stamp;
+        if (inserted) {
+            slot.stamp = m_stamp;
+            slot.value = T{};
+        }
         return slot.value;
     }
 
     void Reserve(size_t count) { m_dense.reserve(std::min(count, m_denseLimit)); }
 
-    // Empties the table for another input with its own limit; keeps small tables for reuse.
+    // Empties the table for another input with its own limit; keeps small tables for reuse. The
+    // kept slots are not touched: a new stamp marks them all unused at once.
     void Reset(size_t denseLimit) {
         m_denseLimit = denseLimit;
-        m_dense.clear();
-        if (m_dense.capacity() > kKeepSlots) m_dense = std::vector<Slot>();
+        if (m_dense.capacity() > kKeepSlots) {
+            m_dense = std::vector<Slot>();
+        } else if (++m_stamp == 0) {
+            m_dense.assign(m_dense.size(), Slot{});
+            m_stamp = 1;
+        }
         m_sparse.Clear();
     }
 
@@ -133,10 +143,11 @@ private:
     static constexpr size_t kKeepSlots = 4096;
 
     struct Slot {
-        bool used = false;
+        uint32_t stamp = 0;  // in use when it equals m_stamp
         T value{};
     };
     size_t m_denseLimit;
+    uint32_t m_stamp = 1;
     std::vector<Slot> m_dense;
     IdMap<T> m_sparse;
 };

@@ -61,7 +61,7 @@ public:
 private:
     static constexpr size_t kGranule = 16;
     static constexpr size_t kClasses = 32;  // blocks up to 496 bytes
-    static constexpr uint32_t kKeep = 128;  // per size class and thread
+    static constexpr uint32_t kKeep = 512;  // per size class and thread: a large level's pins and rings
 
     struct FreeBlock {
         FreeBlock* next;

@@ -85,12 +85,27 @@ std::string RecordLabel(uint8_t rt) {
     return std::string(name) + " record";
 }
 
+// A layout as the reader makes it, with how each member is stored, one byte each: the primitive
+// type, or 0 for a value record. Worked out once per layout, so a cached layout brings its plan.
+struct PlannedClassInfo : ClassInfo {
+    std::vector<uint8_t> plan;
+
+    void MakePlan() {
+        plan.resize(memberNames.size());
+        for (size_t i = 0; i < plan.size(); ++i) {
+            const bool primitive = hasMemberTypes && memberTypes[i].binaryType == BinaryType::Primitive;
+            plan[i] = primitive ? static_cast<uint8_t>(memberTypes[i].primitive) : uint8_t{0};
+        }
+    }
+};
+
 // What identifies a layout: the record type, its bytes from the class name through the member
 // types, and the names of the libraries it refers to by id.
 struct LayoutKey {
     uint8_t recordType = 0;
     std::span<const uint8_t> bytes;
     SmallLibraries libraries;
+    uint32_t libraryOffsets[SmallLibraries::capacity()] = {};  // where in `bytes` each library id is
 };
 
 // Layouts seen before, shared between decodes. Streams of one kind name the same few classes every
@@ -102,9 +117,32 @@ public:
     static constexpr size_t kMaxEntries = 64;
     static constexpr size_t kMaxLibraries = 16;
 
+    // The layout whose bytes start the input at `p`, going only by the entry last found or added
+    // under the same hint: the bytes of a layout determine where it ends, so when an entry's bytes
+    // (and the names of the libraries their ids stand for) begin the input, that is the layout
+    // there. Nothing needs skimming first; nullptr sends the caller the long way.
+    const ClassInfoPtr* Quick(uint8_t recordType, const uint8_t* p, size_t available, detail::IdMap<LibraryName>& libraries,
+                              size_t& length) {
+        const uint8_t hint = m_hints[Hint(recordType, p, available)];
+        if (hint == 0) return nullptr;
+        const Entry& entry = m_entries[hint - 1];
+        if (entry.recordType != recordType || entry.bytes.size() > available ||
+            std::memcmp(entry.bytes.data(), p, entry.bytes.size()) != 0) {
+            return nullptr;
+        }
+        for (size_t i = 0; i < entry.libraries.size(); ++i) {
+            int32_t id = 0;
+            std::memcpy(&id, p + entry.libraryOffsets[i], 4);
+            const LibraryName* name = libraries.Find(id);
+            if (!name || !(*name == entry.libraries[i])) return nullptr;
+        }
+        length = entry.bytes.size();
+        return &entry.info;
+    }
+
     ClassInfoPtr Find(const LayoutKey& key) {
         // The entry last found or added under the key's hint comes first; a miss there scans all.
-        uint8_t& hint = m_hints[Hint(key)];
+        uint8_t& hint = m_hints[Hint(key.recordType, key.bytes.data(), key.bytes.size())];
         if (hint != 0 && Matches(m_entries[hint - 1], key)) return m_entries[hint - 1].info;
         for (size_t i = 0; i < m_entries.size(); ++i) {
             if (Matches(m_entries[i], key)) {
@@ -130,21 +168,38 @@ public:
             m_entries.clear();
             m_hints.fill(0);
         }
-        m_hints[Hint(key)] = static_cast<uint8_t>(m_entries.size() + 1);
+        m_hints[Hint(key.recordType, key.bytes.data(), key.bytes.size())] = static_cast<uint8_t>(m_entries.size() + 1);
         std::vector<LibraryName> libraries;
         for (size_t i = 0; i < key.libraries.size(); ++i) libraries.push_back(key.libraries[i]);
-        m_entries.push_back({key.recordType, std::vector<uint8_t>(key.bytes.begin(), key.bytes.end()),
-                             std::move(libraries), std::move(info)});
+        m_entries.push_back({key.recordType, std::vector<uint8_t>(key.bytes.begin(), key.bytes.end()), std::move(libraries),
+                             std::vector<uint32_t>(key.libraryOffsets, key.libraryOffsets + key.libraries.size()),
+                             std::move(info)});
     }
 
 private:
     struct Entry;
 
-    // Record type, length and the first bytes of the class name: different classes rarely share them.
-    static size_t Hint(const LayoutKey& key) {
-        uint64_t word = 0;
-        std::memcpy(&word, key.bytes.data(), std::min<size_t>(key.bytes.size(), 8));
-        const uint64_t h = (word ^ (static_cast<uint64_t>(key.bytes.size()) << 40) ^ (uint64_t{key.recordType} << 58)) *
+    // Record type and the class name's length, first and last bytes (generic classes share the
+    // start): different classes rarely share them. Only bytes of the name count, so the hint of a
+    // layout's bytes and of an input that starts with them is the same.
+    static size_t Hint(uint8_t recordType, const uint8_t* p, size_t available) {
+        size_t length = 0, at = 0;
+        if (available >= 1 && p[0] < 0x80) {
+            length = p[0];
+            at = 1;
+        } else if (available >= 2 && p[1] < 0x80) {
+            length = (p[0] & 0x7Fu) | (size_t{p[1]} << 7);
+            at = 2;
+        }
+        if (length > available - at) length = 0;
+        uint64_t head = 0, tail = 0;
+        const size_t n = std::min<size_t>(length, 8);
+        if (n > 0) {
+            std::memcpy(&head, p + at, n);
+            std::memcpy(&tail, p + at + length - n, n);
+        }
+        const uint64_t h = (head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ (static_cast<uint64_t>(length) << 40) ^
+                            (uint64_t{recordType} << 58)) *
                            0x9E3779B97F4A7C15ull;
         return static_cast<size_t>(h >> 56) & (kHints - 1);
     }
@@ -167,6 +222,7 @@ private:
         uint8_t recordType;
         std::vector<uint8_t> bytes;
         std::vector<LibraryName> libraries;
+        std::vector<uint32_t> libraryOffsets;
         ClassInfoPtr info;
     };
     static constexpr size_t kHints = 256;
@@ -196,8 +252,7 @@ struct Scratch {
     std::vector<uint32_t> strings;  // string -> its slot
     std::vector<Fixup> fixups;
     std::vector<std::pair<uint32_t, uint32_t>> inlineEdges;
-    std::vector<uint32_t> planStart;  // per layout of the graph: where its member plan starts in plans
-    std::vector<uint8_t> plans;
+    std::vector<const uint8_t*> plans;  // per layout of the graph: its member plan (kept alive by the layout)
     // The graph check's tables (only streams with many records or backward references need them).
     std::vector<uint32_t> edgeStart, edges, edgeFill;
     std::vector<int> depth;
@@ -226,7 +281,6 @@ struct Scratch {
         Empty(strings);
         Empty(fixups);
         Empty(inlineEdges);
-        Empty(planStart);
         Empty(plans);
         Empty(edgeStart);
         Empty(edges);
@@ -259,7 +313,6 @@ public:
           m_strings(scratch.strings),
           m_fixups(scratch.fixups),
           m_inlineEdges(scratch.inlineEdges),
-          m_planStart(scratch.planStart),
           m_plans(scratch.plans),
           m_scratch(scratch) {
         scratch.Prepare(data.size());
@@ -361,8 +414,7 @@ private:
     std::vector<uint32_t>& m_strings;
     std::vector<Fixup>& m_fixups;
     std::vector<std::pair<uint32_t, uint32_t>>& m_inlineEdges;
-    std::vector<uint32_t>& m_planStart;
-    std::vector<uint8_t>& m_plans;
+    std::vector<const uint8_t*>& m_plans;
     Scratch& m_scratch;
 };
 
@@ -560,12 +612,8 @@ bool Parser::ClassRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& no
         ClassInfoPtr info;
         if (!Fixed(id, "a class record") || !Layout(type, info)) return false;
         layout = static_cast<uint32_t>(m_graph.layouts.size());
-        // How each member is stored, one byte each: the primitive type, or 0 for a value record.
-        m_planStart.push_back(static_cast<uint32_t>(m_plans.size()));
-        for (size_t i = 0; i < info->memberNames.size(); ++i) {
-            const bool primitive = info->hasMemberTypes && info->memberTypes[i].binaryType == BinaryType::Primitive;
-            m_plans.push_back(primitive ? static_cast<uint8_t>(info->memberTypes[i].primitive) : uint8_t{0});
-        }
+        // Every layout of a graph is made by Layout(), with its plan.
+        m_plans.push_back(static_cast<const PlannedClassInfo&>(*info).plan.data());
         m_graph.layouts.push_back(std::move(info));
         bool inserted = false;
         m_layouts.Insert(id, inserted) = layout;
@@ -579,7 +627,13 @@ bool Parser::ClassRecord(uint8_t rt, size_t start, uint32_t parent, uint32_t& no
 
 bool Parser::Layout(RecordType type, ClassInfoPtr& out) {
     const uint8_t* begin = m_p;
-    LayoutKey key{static_cast<uint8_t>(type), {}, {}};
+    size_t length = 0;
+    if (const ClassInfoPtr* known = Layouts().Quick(static_cast<uint8_t>(type), m_p, Remaining(), m_libraries, length)) {
+        m_p += length;
+        out = *known;
+        return true;
+    }
+    LayoutKey key{static_cast<uint8_t>(type), {}, {}, {}};
     const bool cacheable = Skim(type, key);
     if (cacheable) {
         if (ClassInfoPtr known = Layouts().Find(key)) {
@@ -589,7 +643,7 @@ bool Parser::Layout(RecordType type, ClassInfoPtr& out) {
         }
     }
     m_p = begin;
-    auto info = std::make_shared<ClassInfo>();
+    auto info = std::make_shared<PlannedClassInfo>();
     int32_t count = 0;
     if (!String(info->name, "a class name") || !Count(count, "member count")) return false;
     if (static_cast<size_t>(count) > Remaining()) {
@@ -621,6 +675,7 @@ bool Parser::Layout(RecordType type, ClassInfoPtr& out) {
         int32_t library = 0;
         if (!Fixed(library, "a library id") || !Library(library, at, info->library)) return false;
     }
+    info->MakePlan();
     out = std::move(info);
     if (cacheable) Layouts().Add(key, out);
     return true;
@@ -647,6 +702,7 @@ bool Parser::Skim(RecordType type, LayoutKey& key) {
         p += 4;
         const LibraryName* name = m_libraries.Find(id);
         if (!name || key.libraries.size() == key.libraries.capacity()) return false;
+        key.libraryOffsets[key.libraries.size()] = static_cast<uint32_t>(p - 4 - m_p);
         key.libraries.push_back(name);
         return true;
     };
@@ -690,12 +746,12 @@ bool Parser::Skim(RecordType type, LayoutKey& key) {
 }
 
 bool Parser::MemberValues(uint32_t node) {
-    const uint32_t plan = m_planStart[m_nodes[node].layout];
+    const uint8_t* plan = m_plans[m_nodes[node].layout];
     const uint32_t first = m_nodes[node].first;
     const uint32_t count = m_nodes[node].count;
     for (uint32_t i = 0; i < count; ++i) {
-        // By index: nested records add slots and plans, and the tables may move.
-        if (const uint8_t primitive = m_plans[plan + i]) {
+        // Slots by index: nested records add slots, and the table may move.
+        if (const uint8_t primitive = plan[i]) {
             if (!QuickPrimitive(static_cast<PrimitiveType>(primitive), m_slots[first + i])) return false;
         } else if (!ValueRecord(first + i, node, nullptr)) {
             return false;

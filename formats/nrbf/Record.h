@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "formats/nrbf/Graph.h"
+#include "formats/nrbf/NodePool.h"
 #include "formats/nrbf/Reader.h"
 #include "formats/nrbf/Result.h"
 #include "formats/nrbf/TypeNames.h"
@@ -81,7 +82,35 @@ struct ClassLayout {
 template <class T>
 concept Record = requires { T::Members().className; };
 
+// What the reader passes to a record's constructor when the record has one taking it. The reader
+// assigns every member from the stream right after, so such a constructor can skip defaults that
+// cost something (reading the clock, say); callers keep the default constructor and its defaults.
+struct ForReading {
+    explicit constexpr ForReading() = default;
+};
+inline constexpr ForReading kForReading{};
+
 namespace detail {
+
+// A T about to be read into.
+template <class T>
+T NewForReading() {
+    if constexpr (std::is_constructible_v<T, ForReading>) {
+        return T(kForReading);
+    } else {
+        return T{};
+    }
+}
+
+template <class T>
+std::shared_ptr<T> NewSharedForReading() {
+    // From the decoder's pool: a level's pins and rings come by the dozen, in a few sizes.
+    if constexpr (std::is_constructible_v<T, ForReading>) {
+        return std::allocate_shared<T>(PoolAllocator<T>(), kForReading);
+    } else {
+        return std::allocate_shared<T>(PoolAllocator<T>());
+    }
+}
 
 // One distinct address per C++ type, so the contexts below tell types apart without RTTI.
 template <class T>
@@ -454,10 +483,15 @@ struct Stored<std::optional<T>> {
             out.reset();
             return true;
         }
-        T value{};
-        if (!Stored<T>::Read(v, value, context)) return false;
-        out = std::move(value);
-        return true;
+        // In place: on a failure the whole read is thrown away.
+        if (!out) {
+            if constexpr (std::is_constructible_v<T, ForReading>) {
+                out.emplace(kForReading);
+            } else {
+                out.emplace();
+            }
+        }
+        return Stored<T>::Read(v, *out, context);
     }
     static Value Write(const std::optional<T>& x, WriteContext& context) {
         return x ? Stored<T>::Write(*x, context) : Value();
@@ -495,7 +529,7 @@ struct Stored<std::shared_ptr<T>> {
                 return context.Fail(Describe(v) + " is shared with a member of another record type");
             }
         }
-        auto value = std::make_shared<T>();
+        auto value = detail::NewSharedForReading<T>();
         if (!Stored<T>::Read(v, *value, context)) return false;
         if (key) context.shared.emplace(key, ReadContext::SharedEntry{detail::TypeTag<T>(), value});
         out = std::move(value);
@@ -525,15 +559,25 @@ struct Stored<std::vector<E>> {
     // Shared by the list: reads `count` leading elements.
     template <class A>
     static bool ReadElements(const A& array, size_t count, std::vector<E>& out, ReadContext& context) {
-        out.clear();
-        out.reserve(count);
         const auto elements = array.Elements();
-        for (size_t i = 0; i < count; ++i) {
-            E element{};
-            if (!Stored<E>::Read(elements[i], element, context)) return context.Prefix("[" + std::to_string(i) + "]");
-            out.push_back(std::move(element));
+        if constexpr (detail::StoredPrimitive<E> && !std::is_same_v<E, bool>) {
+            // Arrays of numbers (a ring's pins, a target's colours) straight into place.
+            out.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                if (detail::GetPrimitive(elements[i], out[i])) continue;
+                if (!Stored<E>::Read(elements[i], out[i], context)) return context.Prefix("[" + std::to_string(i) + "]");
+            }
+            return true;
+        } else {
+            out.clear();
+            out.reserve(count);
+            for (size_t i = 0; i < count; ++i) {
+                E element = detail::NewForReading<E>();
+                if (!Stored<E>::Read(elements[i], element, context)) return context.Prefix("[" + std::to_string(i) + "]");
+                out.push_back(std::move(element));
+            }
+            return true;
         }
-        return true;
     }
 
     template <class V>
@@ -682,7 +726,7 @@ struct Stored<std::map<K, V>> {
             }
             K k{};
             if (!Stored<K>::Read(*key, k, context)) return context.Prefix(step + ".key");
-            V x{};
+            V x = detail::NewForReading<V>();
             if (!Stored<V>::Read(*value, x, context)) return context.Prefix(step + ".value");
             if (!out.emplace(std::move(k), std::move(x)).second) {
                 context.Fail("a key appears twice");
@@ -763,7 +807,7 @@ private:
         if constexpr (std::is_same_v<Alt, std::monostate>) {
             out.template emplace<std::monostate>();
         } else {
-            Alt value{};
+            Alt value = detail::NewForReading<Alt>();
             ok = Stored<Alt>::Read(v, value, context);
             if (ok) out = std::move(value);
         }
@@ -774,7 +818,7 @@ private:
 template <class T>
 Result<T> FromValue(const Value& v) {
     ReadContext context;
-    T out{};
+    T out = detail::NewForReading<T>();
     if (!Stored<T>::Read(v, out, context)) return MakeError("$" + context.Error());
     return out;
 }
@@ -792,9 +836,16 @@ Result<T> ReadRecord(std::span<const uint8_t> data) {
     const detail::GraphLease graph(data);
     if (!graph.Ok()) return MakeError(graph.Error());
     ReadContext context;
-    T out{};
-    if (!Stored<T>::Read(graph.Get().Root(), out, context)) return MakeError("$" + context.Error());
-    return out;
+    // Read in place, one object returned on every path, so the record is never moved.
+    Result<T> result = [] {
+        if constexpr (std::is_constructible_v<T, ForReading>) {
+            return Result<T>(std::in_place, kForReading);
+        } else {
+            return Result<T>(std::in_place);
+        }
+    }();
+    if (!Stored<T>::Read(graph.Get().Root(), result.Value(), context)) result = MakeError("$" + context.Error());
+    return result;
 }
 
 template <class T>

@@ -18,6 +18,9 @@ public:
     Result(const T& value) : m_value(value) {}
     Result(T&& value) : m_value(std::move(value)) {}
     Result(Error error) : m_error(std::move(error.message)) {}
+    // A value made in place, to be filled in through Value().
+    template <class... A>
+    explicit Result(std::in_place_t, A&&... args) : m_value(std::in_place, std::forward<A>(args)...) {}
 
     bool Ok() const { return m_value.has_value(); }
     explicit operator bool() const { return Ok(); }
