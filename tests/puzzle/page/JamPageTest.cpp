@@ -1365,6 +1365,7 @@ TEST_F(JamPageBoosterTest, TheUnlockLevelIntroducesItsBoosterThroughTheGuide) {
         EXPECT_FALSE(CardUp()) << "the card waits for the guide's press";
         EXPECT_EQ(page->m_currentPropId, 0);
         EXPECT_FALSE(guide->IsMaskClickable());
+        ASSERT_TRUE(RunUntil([&] { return guide->m_maskImg->color().a > GuidePage::MaskAlpha - 0.01f; }, 60)) << "the screen never dims";
         EXPECT_EQ(guide->m_bubbleText->text(), "<b>" + LocManager::t(c.name) + "</b> - " + LocManager::t(c.desc));
         ASSERT_TRUE(guide->IsArrowShowing());
 
