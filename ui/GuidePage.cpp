@@ -239,7 +239,7 @@ void GuidePage::SetArrow(GameObject& obj, const Vector3& arrowPos, ArrowDirct di
 
 Vector3 GuidePage::ArrowPosFor(const RectTransform& target, ArrowDirct dirct, float gap) const {
     const Rect r = target.rect();
-    Vector2 d;
+    Vector2 d{0.f, -1.f};
     switch (dirct) {
         case ArrowDirct::Up: d = {0.f, 1.f}; break;
         case ArrowDirct::Down: d = {0.f, -1.f}; break;
