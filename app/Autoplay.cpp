@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -14,6 +15,8 @@
 #include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/MergePropItem.h"
 #include "puzzle/page/MergePropsScreenMask.h"
+#include "ui/ElementInfoPage.h"
+#include "ui/GuidePage.h"
 #include "puzzle/page/JamPage.h"
 #include "puzzle/tools/Solver.h"
 #include "shell/DebugLog.h"
@@ -120,6 +123,33 @@ void Autoplay::Feed(long long frame) {
             Tap(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
             return;
         }
+    }
+
+    // A new element's card: any tap once it takes taps puts it away.
+    if (JamPage* page = engine::FindObjectOfType<JamPage>()) {
+        if (ElementInfoPage* info = page->OpenElementInfo(); info && info->gameObject().activeInHierarchy()) {
+            if (!info->IsTouchable() || ++m_still < SettleFrames) return;
+            m_still = 0;
+            DebugLog::Log("frame " + std::to_string(m_frame) + ": element " + std::to_string(page->IntroducedElement()) + " read", kModule);
+            Tap(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
+            return;
+        }
+    }
+
+    // A booster's introduction: the guide lifts the booster's button above the dark, and only that
+    // copy takes a press, which arms the booster (its card then comes, and is declined below).
+    if (GuidePage* guide = GuidePage::Instance(); guide && guide->gameObject().activeInHierarchy()) {
+        engine::GameObject* copy = guide->InteractableObj();
+        engine::Button* button = copy ? copy->GetComponentInChildren<engine::Button>() : nullptr;
+        if (!button || !button->interactable()) return;
+        if (++m_still < SettleFrames) return;
+        auto* rect = dynamic_cast<engine::RectTransform*>(&copy->transform());
+        if (!rect) return;
+        const engine::ScreenRect r = rect->GetScreenRect();
+        DebugLog::Log("frame " + std::to_string(m_frame) + ": guide pressed", kModule);
+        m_still = 0;
+        Tap(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        return;
     }
 
     // A booster's card (a level's introduction, or a booster armed): the solver plays without boosters,

@@ -13,7 +13,7 @@
 //
 // The list is the one source of names and values; the enum and the name table below are made from it.
 // New ids go into the free values of their block: 1-184 general, 401-440 and 551-593 hub features,
-// 616-709 teams and chat, 3182-3199 privacy, 4100-4254 items, boosters, elements and board tips.
+// 616-709 teams and chat, 3182-3199 privacy, 4100-4254 items, boosters, elements and board tips, 4401-4420 element names.
 #define KNOTWELL_TEXT_IDS(X)          \
     X(KEY_YES, 1)                     \
     X(KEY_NO, 2)                      \
@@ -113,7 +113,10 @@
     X(KEY_4253, 4253)                 \
     X(KEY_WIN_WELL_DONE, 4300)        \
     X(KEY_WIN_COMPLETED, 4301)        \
-    X(KEY_WIN_NEXT_ELEMENT, 4302)
+    X(KEY_WIN_NEXT_ELEMENT, 4302)     \
+    X(KEY_ELEMENT_LOCK_NAME, 4401)    \
+    X(KEY_ELEMENT_KEY_NAME, 4402)     \
+    X(KEY_ELEMENT_BOX_NAME, 4403)
 
 enum class enLanguage : int32_t {
 #define KNOTWELL_TEXT_ID_ENUM(name, value) name = value,

@@ -14,6 +14,8 @@
 #include "ui/GameObjPool.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageTips.h"
+#include "ui/GuidePage.h"
+#include "ui/ElementInfoPage.h"
 #include "ui/SpinAnimation.h"
 #include "ui/UIBackKey.h"
 #include "ui/UICanvasAutoFit.h"
@@ -53,6 +55,18 @@ void RegisterGameUiComponents() {
                        Field("mText", &MessageBox::mText));
     REGISTER_COMPONENT(ButtonsBubble, Inherit<MessageBox>());
     REGISTER_COMPONENT(MessageTips, Inherit<UIPage>(), Field("m_mask", &MessageTips::m_mask));
+    REGISTER_COMPONENT(GuidePage, Inherit<UIPage>(),
+                       Field("m_maskImg", &GuidePage::m_maskImg),
+                       Field("m_handObj", &GuidePage::m_handObj),
+                       Field("m_textObj", &GuidePage::m_textObj),
+                       Field("m_bubbleText", &GuidePage::m_bubbleText),
+                       Field("m_bubblePointer", &GuidePage::m_bubblePointer),
+                       Field("m_arrowObj", &GuidePage::m_arrowObj),
+                       Field("m_contentParent", &GuidePage::m_contentParent));
+    REGISTER_COMPONENT(ElementInfoPage, Inherit<UIPage>(),
+                       Field("m_textFrameRt", &ElementInfoPage::m_textFrameRt),
+                       Field("m_iconImg", &ElementInfoPage::m_iconImg),
+                       Field("m_nameTxt", &ElementInfoPage::m_nameTxt));
     REGISTER_COMPONENT(AnimatedNumber, Field("m_text", &AnimatedNumber::m_text));
     REGISTER_COMPONENT(UIItemCount,
                        Field("m_icon", &UIItemCount::m_icon),

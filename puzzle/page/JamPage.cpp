@@ -24,12 +24,15 @@
 #include "shell/EventBus.h"
 #include "shell/managers/AudioManager.h"
 #include "engine/resources/Instantiate.h"
+#include "ui/ElementInfoPage.h"
+#include "ui/GuidePage.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageTips.h"
 #include "ui/UISound.h"
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -163,6 +166,7 @@ void JamPage::Init() {
     if (m_revive.IsValid()) StopCoroutine(m_revive);
     m_revive = {};
     m_introducedProp = 0;
+    m_introducedElement = -1;
     SetState(GameState::NONE);
     if (StageScript* s = Stage()) s->mLevel = m_level;
     RefreshCaption();
@@ -198,7 +202,7 @@ Coroutine JamPage::NewGameSequence() {
     } else {
         HideBossBanner();
     }
-    // New board elements will introduce themselves here, before the boosters, once they exist.
+    co_await IntroduceElement();
     IntroduceBooster();
     if (AnalyticsManager* a = Analytics()) a->OnLevelBegin(m_level, LocalSettings::TicketId());
 }
@@ -528,6 +532,22 @@ void JamPage::CancelPage() { DebugLog::Log("back key on the level: nothing to go
 // ---------------------------------------------------------------------------------------------------
 // Introductions
 
+Coroutine JamPage::IntroduceElement() {
+    // The first row of the table whose level this is; a row without a text introduces nothing.
+    for (const auto& [id, row] : NumericManager::Instance().GetGameElementsConfig()) {
+        if (row.mStartLevel != m_level) continue;
+        if (row.mIntroduction == 0) co_return;
+        m_introducedElement = row.mID;
+        ElementInfoPage* info = ElementInfoPage::Open(row.mID);
+        if (!info) co_return;
+        Ref<ElementInfoPage> ref(*info);
+        m_elementInfo = ref;
+        info->FadeIn(ElementInfoFade);
+        while (ref && ref->gameObject().activeInHierarchy()) co_await Wait::Frame();
+        co_return;
+    }
+}
+
 void JamPage::IntroduceBooster() {
     for (int id : PropIds) {
         MergePropItem* item = PropItem(id);
@@ -535,18 +555,45 @@ void JamPage::IntroduceBooster() {
         if (!item || !row || row->mStartLevel != m_level) continue;
         if (row->mLocText == 0) return;
         m_introducedProp = id;
-        // The guide page goes here once it exists: a mask that lets only this button be pressed, an
-        // arrow at it and "<b>name</b> - description", the button's tap arming the booster for free.
-        // Until then the booster is armed for free at once, as that tap would, and the card the stage
-        // shows before the effect carries the arrow to the button, which glows above the dark.
-        ArmProp(id, true);
-        MergePropsScreenMask* mask = MergePropsScreenMask::Instance();
-        if (m_currentPropId == id && mask && MergePropsScreenMask::IsShow()) mask->ShowGuideArrow(item->transform());
+        GuidePage* guide = GuidePage::Create(0.f);
+        auto* button = dynamic_cast<RectTransform*>(&item->transform());
+        if (!guide || !button) {
+            // No guide to point with: the booster comes armed, as the guide's tap would arm it.
+            ArmProp(id, true);
+            return;
+        }
+        guide->SetMaskClickable(false);
+        Ref<JamPage> self(*this);
+        Ref<GuidePage> page(*guide);
+        auto pressed = std::make_shared<bool>(false);
+        guide->SetArrow(item->gameObject(), guide->ArrowPosFor(*button, GuidePage::ArrowDirct::Down, GuideArrowGap),
+                        GuidePage::ArrowDirct::Down, [self, page, pressed, id] {
+                            // One press arms it; a second while the guide fades would disarm it again.
+                            if (*pressed) return;
+                            *pressed = true;
+                            if (page) {
+                                if (GameObject* copy = page->InteractableObj()) {
+                                    for (Button* b : copy->GetComponentsInChildren<Button>(true)) b->SetInteractable(false);
+                                }
+                                page->FadeOut(GuideFade);
+                            }
+                            if (self) self->On_ClickProp(id, true);
+                        });
+        guide->SetTextByArrow("<b>" + LocManager::t(row->mLocName) + "</b> - " + LocManager::t(row->mLocText));
+        guide->FadeIn(GuideFade);
         return;
     }
 }
 
+void JamPage::DropIntroductions() {
+    // A level ending or starting again under an introduction takes it away unanswered.
+    GuidePage::HideIfShown();
+    if (ElementInfoPage* info = m_elementInfo.Get(); info && info->gameObject().activeInHierarchy()) info->Close();
+    m_elementInfo.Reset();
+}
+
 void JamPage::DropBoosterCard() {
+    DropIntroductions();
     if (MergePropsScreenMask::IsShow()) {
         MergePropsScreenMask::Hide();
         // Nobody waits for this answer: the level it belonged to is over.

@@ -13,6 +13,7 @@
 #include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/MergePropItem.h"
 #include "shell/GameState.h"
+#include "ui/ElementInfoPage.h"
 #include "ui/MessageBox.h"
 #include "ui/UIPage.h"
 
@@ -82,6 +83,15 @@ public:
     bool HasTestTools() const { return m_testTools; }
     // The booster being introduced on its unlock level, 0 when none.
     int IntroducedProp() const { return m_introducedProp; }
+    // The board element introduced on this level, -1 when none.
+    int IntroducedElement() const { return m_introducedElement; }
+    // The element's card while it is open.
+    ElementInfoPage* OpenElementInfo() const { return m_elementInfo.Get(); }
+    // The introductions fade in and out over these; the guide's arrow stops this far (canvas units)
+    // above the booster's button.
+    static constexpr float ElementInfoFade = 0.5f;
+    static constexpr float GuideFade = 0.5f;
+    static constexpr float GuideArrowGap = 10.f;
 
     // Event handlers.
     void On_NewGame(int area, int level);
@@ -139,7 +149,9 @@ private:
     void BuildPropBar();
     void FitPropBar();
     void FlyProps(int propId, int n, int count);
+    engine::Coroutine IntroduceElement();
     void IntroduceBooster();
+    void DropIntroductions();
     // A booster tap without its click: arms, disarms or offers a purchase.
     void ArmProp(int propId, bool isFree);
     // Takes a booster card off the screen without an answer and disarms the bar (a level ending or
@@ -155,6 +167,8 @@ private:
     engine::CoroutineHandle m_revive;
     bool m_testTools = false;
     int m_introducedProp = 0;
+    int m_introducedElement = -1;
+    engine::Ref<ElementInfoPage> m_elementInfo;
     std::vector<std::pair<engine::Ref<engine::Button>, int>> m_devListeners;
     engine::Ref<DotWinDialog> m_winDialog;
     engine::Ref<MessageBox> m_loseBox;

@@ -38,6 +38,8 @@
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
 #include "ui/MessageBox.h"
+#include "ui/ElementInfoPage.h"
+#include "ui/GuidePage.h"
 #include "ui/UIBackKey.h"
 #include "ui/MessageTips.h"
 #include "ui/UIPage.h"
@@ -889,6 +891,19 @@ protected:
         Frames(2);
     }
     bool CardUp() const { return MergePropsScreenMask::IsShow(); }
+    // The guide of a booster's introduction, while it is up.
+    GuidePage* Guide() const {
+        GuidePage* g = GuidePage::Instance();
+        return g && g->gameObject().activeInHierarchy() ? g : nullptr;
+    }
+    // Presses the booster's copy that the guide lifts above the dark, as a player does.
+    void PressGuide() {
+        GuidePage* guide = Guide();
+        ASSERT_NE(guide, nullptr) << "no guide";
+        ASSERT_NE(guide->InteractableObj(), nullptr) << "the guide lifts nothing";
+        TapUi(*guide->InteractableObj());
+        Frames(2);
+    }
     std::string Tip() {
         MessageTips* tip = MessageTips::m_currentTips.Get();
         if (!tip || !tip->gameObject().activeInHierarchy() || !tip->m_text) return {};
@@ -934,7 +949,7 @@ TEST_F(JamPageBoosterTest, TheUnlockLevelGrantsThreeOnceAndReplayingGrantsNothin
     struct Case {
         const char* what;
         int level;
-        int introduced;  // the booster whose card comes up with the level, 0 for none
+        int introduced;  // the booster the guide introduces with the level, 0 for none
         std::vector<Expect> bar;
     };
     const Case cases[] = {
@@ -949,9 +964,12 @@ TEST_F(JamPageBoosterTest, TheUnlockLevelGrantsThreeOnceAndReplayingGrantsNothin
         UIPage::ResetPageStack();
         Build(c.level);
         EXPECT_EQ(page->IntroducedProp(), c.introduced);
-        EXPECT_EQ(CardUp(), c.introduced != 0);
+        EXPECT_EQ(Guide() != nullptr, c.introduced != 0);
         if (c.introduced != 0) {
-            // Taken back with a tap on its glowing button, the introduction spends nothing.
+            // Armed through the guide, then taken back with a tap on its glowing button: the
+            // introduction spends nothing.
+            PressGuide();
+            EXPECT_TRUE(CardUp());
             EXPECT_EQ(page->m_currentPropId, c.introduced);
             TapProp(c.introduced);
             Seconds(0.5f);
@@ -990,7 +1008,9 @@ TEST_F(JamPageBoosterTest, TheFirstUseOnTheUnlockLevelIsFree) {
     Build(6);
     ASSERT_TRUE(Item(kScissors).IsFree());
     ASSERT_EQ(Rings(), 3);
-    // The level introduces the scissors: they come armed for free, their card up.
+    // The level introduces the scissors: the guide's press arms them for free, their card up.
+    EXPECT_EQ(page->m_currentPropId, 0) << "armed before the guide was pressed";
+    PressGuide();
     ASSERT_EQ(page->m_currentPropId, kScissors);
     EXPECT_TRUE(settles.empty()) << "nothing is cut before the card is confirmed";
     ConfirmCard();
@@ -1313,19 +1333,21 @@ TEST_F(JamPageBoosterTest, TheBoosterCardAnswersOncePerShowing) {
     }
 }
 
-// The level that unlocks a booster introduces it after the board is built: the booster comes armed
-// for free, its card up, with an arrow bobbing just above its glowing button. Confirmed, the booster
-// works and the stock keeps its 3.
-TEST_F(JamPageBoosterTest, TheUnlockLevelIntroducesItsBoosterWithTheCardAndAnArrowAtItsButton) {
+// The level that unlocks a booster introduces it after the board is built, through the guide: the
+// screen dims, the booster's button is lifted above the dark with an arrow shaking just above it and
+// "name - what it does" in a bubble. Nothing is armed until the lifted button is pressed; a tap on the
+// board or on another booster does nothing. The press arms it for free and the guide fades; its card
+// comes up, and confirmed, the booster works and the stock keeps its 3.
+TEST_F(JamPageBoosterTest, TheUnlockLevelIntroducesItsBoosterThroughTheGuide) {
     struct Case {
         int level;
         int introduced;
-        enLanguage name;
+        enLanguage name, desc;
     };
     const Case cases[] = {
-        {3, kCell, enLanguage::KEY_PROP_CELL_NAME},
-        {6, kScissors, enLanguage::KEY_PROP_JIANDAO_NAME},
-        {9, kDouble, enLanguage::KEY_PROP_DOUBLEBO_NAME},
+        {3, kCell, enLanguage::KEY_PROP_CELL_NAME, enLanguage::KEY_PROP_CELL_DESC},
+        {6, kScissors, enLanguage::KEY_PROP_JIANDAO_NAME, enLanguage::KEY_PROP_JIANDAO_DESC},
+        {9, kDouble, enLanguage::KEY_PROP_DOUBLEBO_NAME, enLanguage::KEY_PROP_DOUBLEBO_DESC},
     };
     WriteLevel(Rows({0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 1, 1}}));
     Listen();
@@ -1335,39 +1357,68 @@ TEST_F(JamPageBoosterTest, TheUnlockLevelIntroducesItsBoosterWithTheCardAndAnArr
         UIPage::ResetPageStack();
         CameraHandler::ResetStatics();
         settles.clear();
+        activations.clear();
         Build(c.level);
         ASSERT_EQ(page->IntroducedProp(), c.introduced);
-        ASSERT_TRUE(CardUp());
-        MergePropsScreenMask* mask = MergePropsScreenMask::Instance();
-        EXPECT_EQ(mask->m_NameTxt->text(), LocManager::T(c.name));
-        EXPECT_TRUE(Item(c.introduced).IsHighlighted());
-        for (int other : {kCell, kScissors, kDouble}) {
-            if (other != c.introduced) {
-                EXPECT_FALSE(Item(other).CanTouch()) << other;
-            }
-        }
-        ASSERT_TRUE(mask->IsArrowShowing());
+        GuidePage* guide = Guide();
+        ASSERT_NE(guide, nullptr);
+        EXPECT_FALSE(CardUp()) << "the card waits for the guide's press";
+        EXPECT_EQ(page->m_currentPropId, 0);
+        EXPECT_FALSE(guide->IsMaskClickable());
+        ASSERT_TRUE(RunUntil([&] { return guide->m_maskImg->color().a > GuidePage::MaskAlpha - 0.01f; }, 60)) << "the screen never dims";
+        EXPECT_EQ(guide->m_bubbleText->text(), "<b>" + LocManager::t(c.name) + "</b> - " + LocManager::t(c.desc));
+        ASSERT_TRUE(guide->IsArrowShowing());
 
-        // Over a second the arrow stays over the button's middle, above its top edge, and bobs.
+        // The copy covers the button; the arrow stays over the button's middle, above its top
+        // edge, and shakes.
         auto* button = dynamic_cast<RectTransform*>(&Item(c.introduced).transform());
-        auto* arrow = dynamic_cast<RectTransform*>(&mask->m_GuideArrow->transform());
-        auto* art = dynamic_cast<RectTransform*>(arrow->GetChild(0));
-        ASSERT_TRUE(button && arrow && art);
+        auto* copy = dynamic_cast<RectTransform*>(&guide->InteractableObj()->transform());
+        auto* arrow = dynamic_cast<RectTransform*>(&guide->m_arrowObj->transform());
+        ASSERT_TRUE(button && copy && arrow);
+        const ScreenRect b = button->GetScreenRect();
+        EXPECT_NEAR(copy->GetScreenRect().x, b.x, 2.f);
+        EXPECT_NEAR(copy->GetScreenRect().y, b.y, 2.f);
         float low = 1e9f, high = -1e9f;
         for (int i = 0; i < 60; ++i) {
             engine.Tick(kDt);
-            const ScreenRect b = button->GetScreenRect();
-            const ScreenRect a = art->GetScreenRect();
+            const ScreenRect a = arrow->GetScreenRect();
             EXPECT_NEAR(a.x + a.width * 0.5f, b.x + b.width * 0.5f, 2.f);
             EXPECT_GT(a.y, b.y + b.height) << "the arrow covers its button";
             low = std::min(low, a.y);
             high = std::max(high, a.y);
         }
-        const float scale = page->transform().lossyScale().y;
-        EXPECT_NEAR(high - low, MergePropsScreenMask::BobHeight * scale, 3.f) << "the arrow does not bob";
+        EXPECT_GT(high - low, 5.f) << "the arrow does not shake";
+
+        // Taps anywhere else do nothing: on a pin, on another booster's button, on the dark.
+        for (PointControlScript* pin : scene.stage->GetPointControlList()) {
+            const Vector3 at = scene.boardCamera->WorldToScreenPoint(pin->transform().position());
+            TapScreen({at.x, at.y});
+            break;
+        }
+        for (int other : {kCell, kScissors, kDouble}) {
+            if (other != c.introduced) TapProp(other);
+        }
+        Frames(30);
+        EXPECT_EQ(Rings(), 6) << "a pin under the guide was pulled";
+        EXPECT_TRUE(activations.empty()) << "a booster under the guide was armed";
+        EXPECT_EQ(FindObjectOfType<BuyPropsDialog>(), nullptr);
+        ASSERT_NE(Guide(), nullptr);
+
+        PressGuide();
+        EXPECT_EQ(page->m_currentPropId, c.introduced);
+        EXPECT_TRUE(Item(c.introduced).IsHighlighted());
+        EXPECT_TRUE(Item(c.introduced).IsFree());
+        for (int other : {kCell, kScissors, kDouble}) {
+            if (other != c.introduced) {
+                EXPECT_FALSE(Item(other).CanTouch()) << other;
+            }
+        }
+        ASSERT_TRUE(CardUp());
+        MergePropsScreenMask* mask = MergePropsScreenMask::Instance();
+        EXPECT_EQ(mask->m_NameTxt->text(), LocManager::T(c.name));
+        ASSERT_TRUE(RunUntil([&] { return Guide() == nullptr; }, 60)) << "the guide stayed";
 
         ConfirmCard();
-        EXPECT_FALSE(mask && mask->IsArrowShowing());
         EXPECT_EQ(settles, std::vector<bool>{true});
         Settle();
         EXPECT_EQ(scene.area->IsCanAddNewBox(), c.introduced != kCell);
@@ -1375,6 +1426,59 @@ TEST_F(JamPageBoosterTest, TheUnlockLevelIntroducesItsBoosterWithTheCardAndAnArr
         EXPECT_EQ(JamCollectArea::IsDoubleTransporter(), c.introduced == kDouble);
         EXPECT_EQ(StockOf(c.introduced), 3) << "the introduction's use is free";
         EXPECT_EQ(page->m_currentPropId, 0);
+    }
+}
+
+// A level that ends or starts again under the guide takes it away, with nothing armed.
+TEST_F(JamPageBoosterTest, ALevelEndingUnderTheGuideTakesItAway) {
+    WriteLevel(EasyWin());
+    Build(3);
+    ASSERT_NE(Guide(), nullptr);
+    EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
+    EXPECT_EQ(Guide(), nullptr);
+    EXPECT_EQ(page->m_currentPropId, 0);
+}
+
+// The level that brings a new board element opens its card once the board is built: the element's
+// picture, name and introduction; the boosters' levels and the others open none. A tap closes it.
+TEST_F(JamPageBoosterTest, TheLevelOfANewElementOpensItsCard) {
+    struct Case {
+        int level;
+        int element;  // -1: none
+        enLanguage name, intro;
+    };
+    const Case cases[] = {
+        {8, 2, enLanguage::KEY_ELEMENT_LOCK_NAME, enLanguage::KEY_ELEMENT_LOCK_INTRO},
+        {14, 3, enLanguage::KEY_ELEMENT_KEY_NAME, enLanguage::KEY_ELEMENT_KEY_INTRO},
+        {20, 0, enLanguage::KEY_ELEMENT_BOX_NAME, enLanguage::KEY_ELEMENT_BOX_INTRO},
+        {7, -1, {}, {}},
+        {6, -1, {}, {}},
+    };
+    WriteLevel(EasyWin());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        Build(c.level);
+        // The boss banner of level 20 comes first.
+        if (c.element >= 0) RunUntil([&] { return page->OpenElementInfo() != nullptr; }, 300);
+        EXPECT_EQ(page->IntroducedElement(), c.element);
+        ElementInfoPage* info = page->OpenElementInfo();
+        if (c.element < 0) {
+            EXPECT_EQ(info, nullptr);
+            EXPECT_EQ(FindObjectOfType<ElementInfoPage>(), nullptr);
+            continue;
+        }
+        ASSERT_NE(info, nullptr);
+        Ref<ElementInfoPage> ref(*info);
+        EXPECT_EQ(info->m_nameTxt->text(), LocManager::t(c.name));
+        EXPECT_EQ(info->m_text->text(), LocManager::t(c.intro));
+        EXPECT_NE(info->m_iconImg->sprite().find("element" + std::to_string(c.element)), std::string::npos) << info->m_iconImg->sprite();
+        ASSERT_TRUE(RunUntil([&] { return info->IsTouchable(); }, 60));
+        TapScreen({100.f, 100.f});
+        ASSERT_TRUE(RunUntil([&] { return !ref || !ref->gameObject().activeInHierarchy(); }, 60)) << "the card stayed";
+        EXPECT_EQ(page->State(), GameState::PLAYING);
+        EXPECT_EQ(Rings(), 3) << "the tap that closed the card pulled a pin";
     }
 }
 
