@@ -144,3 +144,39 @@ TEST(Solver, TheHintIsTheFirstPullOfAWinFromWhereTheGameStands) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pins 1 and 2 are locked and share ring 0 (red); a key rides ring 1 (blue) over pins 0 and 3; a box
+// with its lid down covers pin 4, which ring 2 (yellow) also leaves through pin 5.
+Board LocksKeyAndBox(bool key = true) {
+    Board board({{-2, 0}, {0, 0}, {2, 0}, {-2, 2}, {0, 4}, {2, 4}},
+                {Ring({1, 2}, 0), Ring({0, 3}, 1), Ring({4, 5}, 2)});
+    board.SetLocked(1, true);
+    board.SetLocked(2, true);
+    if (key) board.AddKey(1);
+    board.SetLid(4, false);  // open now, but it may drop after any pull
+    return board;
+}
+
+TEST(SolverElements, TheKeyRingGoesFirstAndNoPullCountsOnAnOpenLid) {
+    const Board board = LocksKeyAndBox();
+    const auto start = CollectStart::ForLevel({{1, 0, 2}});
+    const SolveReport report = Solve(board, start);
+    ASSERT_TRUE(report.Won()) << report.reason;
+    ASSERT_FALSE(report.order.empty());
+    const auto keyPull = std::find_if(report.order.begin(), report.order.end(), [](int p) { return p == 0 || p == 3; });
+    const auto lockedPull = std::find_if(report.order.begin(), report.order.end(), [](int p) { return p == 1 || p == 2; });
+    EXPECT_LT(keyPull - report.order.begin(), lockedPull - report.order.begin()) << "the key opens the way";
+    EXPECT_EQ(std::count(report.order.begin(), report.order.end(), 4), 0) << "pin 4 is under the box";
+    Board closed = board;
+    closed.CloseAllLids();
+    ExpectWinningOrder(closed, start, report.order);
+}
+
+TEST(SolverElements, TwoLocksWithoutAKeyHoldTheirRingForever) {
+    const SolveReport report = Solve(LocksKeyAndBox(false), CollectStart::ForLevel({{1, 0, 2}}));
+    EXPECT_FALSE(report.Won());
+}
+
+}  // namespace
