@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "puzzle/board/StageDataJson.h"
+
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -177,6 +181,32 @@ TEST(SolverElements, TheKeyRingGoesFirstAndNoPullCountsOnAnOpenLid) {
 TEST(SolverElements, TwoLocksWithoutAKeyHoldTheirRingForever) {
     const SolveReport report = Solve(LocksKeyAndBox(false), CollectStart::ForLevel({{1, 0, 2}}));
     EXPECT_FALSE(report.Won());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SolverElements, ALevelFileWithLocksAKeyAndABoxIsSolvedAsTheStageBuildsIt) {
+    std::ifstream in(std::string(KNOTWELL_SOURCE_ROOT) + "/tests/puzzle/rules/fixtures/level_lock_key_box.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    StageData level;
+    std::string error;
+    ASSERT_TRUE(StageDataFromText(text.str(), level, error)) << error;
+    const Board board = BoardFromStage(level);
+    EXPECT_TRUE(board.IsLocked(1) && board.IsLocked(2));
+    EXPECT_TRUE(board.CarriesKey(1)) << "the key rides the blue band beside it";
+    EXPECT_TRUE(board.IsLidClosed(5));
+    const auto start = CollectStart::ForLevel(TargetsOf(level));
+    const SolveReport report = Solve(board, start);
+    ASSERT_TRUE(report.Won()) << report.reason;
+    ExpectWinningOrder(board, start, report.order);
+    EXPECT_EQ(std::count(report.order.begin(), report.order.end(), 5), 0);
+
+    // Without its key the two locks hold the red band for good.
+    level.mElements->erase(level.mElements->begin() + 2);
+    EXPECT_FALSE(Solve(BoardFromStage(level), start).Won());
 }
 
 }  // namespace
