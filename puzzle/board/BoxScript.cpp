@@ -6,7 +6,10 @@
 #include "engine/core/Tween.h"
 #include "puzzle/board/PointControlScript.h"
 #include "puzzle/board/StageScript.h"
+#include "shell/DebugLog.h"
 #include "shell/EventBus.h"
+
+#include <string>
 
 using namespace engine;
 
@@ -87,6 +90,7 @@ void BoxScript::On_ClickPin() {
     } else {
         OpenLid();
     }
+    DebugLog::Log("pin " + std::to_string(mPoint->mPointIndex) + ": lid " + (m_lidClosed ? "closed" : "open"), "BoxScript");
 }
 
 void BoxScript::On_UnPin(Component* pin) {
