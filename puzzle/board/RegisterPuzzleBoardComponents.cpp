@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "puzzle/board/BoardWallpaper.h"
+#include "puzzle/board/BoxScript.h"
 #include "puzzle/board/CableComponent.h"
 #include "puzzle/board/CableNode.h"
 #include "puzzle/board/CableRenderer.h"
@@ -10,7 +11,9 @@
 #include "puzzle/board/ColorAnimationScript.h"
 #include "puzzle/board/ElementScript.h"
 #include "puzzle/board/FireworksScript.h"
+#include "puzzle/board/KeyScript.h"
 #include "puzzle/board/LineControlScript.h"
+#include "puzzle/board/LockScript.h"
 #include "puzzle/board/PointControlScript.h"
 #include "puzzle/board/StageScript.h"
 
@@ -58,6 +61,9 @@ void RegisterPuzzleBoardComponents() {
                        Field("mLevel", &StageScript::mLevel),
                        Field("m_boardLayerMask", &StageScript::m_boardLayerMask));
     REGISTER_COMPONENT(ElementScript);
+    REGISTER_COMPONENT(LockScript, Field("m_colliderSize", &LockScript::m_colliderSize));
+    REGISTER_COMPONENT(BoxScript);
+    REGISTER_COMPONENT(KeyScript);
     REGISTER_COMPONENT(BoardWallpaper);
     REGISTER_COMPONENT(FireworksScript,
                        Field("m_count", &FireworksScript::m_count),

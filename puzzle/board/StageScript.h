@@ -115,6 +115,8 @@ public:
     // The pull rules of the board as it stands: the pins and rings on screen ask them and play the
     // answers. Built with the board; a pull that lets go and a cut change them.
     const board_rules::Board& Rules() const { return m_rules; }
+    // The elements tell the rules what they do to the board: locks, lids and keys.
+    board_rules::Board& ElementRules() { return m_rules; }
     // Builds the rules from the pins and rings on the board now (NewGame does; the level tools after
     // they lay out a board of their own).
     void RebuildRules();

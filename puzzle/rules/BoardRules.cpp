@@ -139,6 +139,13 @@ PullOutcome Board::Decide(Pull pull) const {
         none.pin = pull.pin;
         return none;
     }
+    if (IsShut(pull.pin)) {
+        PullOutcome shut;
+        shut.kind = PullKind::Shut;
+        shut.pin = pull.pin;
+        shut.ring = TopRing(pull.pin);
+        return shut;
+    }
     std::string key(reinterpret_cast<const char*>(&pull.pin), sizeof pull.pin);
     key.append(reinterpret_cast<const char*>(m_mask.data()), m_mask.size() * sizeof(std::uint64_t));
     auto it = m_cache->decisions.find(key);
@@ -234,6 +241,7 @@ PullOutcome Board::Apply(Pull pull) {
         }
         m_active[r].clear();
         --m_ringsLeft;
+        out.openedLock = RingLeft(out.ring, out.pinsLeaving);
     } else {
         drop(pull.pin);
         clearBit(pull.pin);
@@ -254,7 +262,79 @@ std::vector<int> Board::Cut(int ring) {
     m_active[r].clear();
     m_mask[r] = 0;
     --m_ringsLeft;
+    RingLeft(ring, emptied);
     return emptied;
+}
+
+void Board::SetFlag(std::vector<char>& v, int i, bool on, std::size_t size) {
+    if (i < 0 || static_cast<std::size_t>(i) >= size) return;
+    if (v.size() < size) v.resize(size, 0);
+    v[static_cast<std::size_t>(i)] = on ? 1 : 0;
+}
+
+void Board::SetLocked(int pin, bool locked) { SetFlag(m_locked, pin, locked, m_pinRings.size()); }
+
+void Board::SetLid(int pin, bool closed) {
+    SetFlag(m_box, pin, true, m_pinRings.size());
+    SetFlag(m_lidClosed, pin, closed, m_pinRings.size());
+}
+
+void Board::CloseAllLids() {
+    for (std::size_t p = 0; p < m_box.size(); ++p) {
+        if (m_box[p]) SetFlag(m_lidClosed, static_cast<int>(p), true, m_pinRings.size());
+    }
+}
+
+void Board::AddKey(int ring) {
+    SetFlag(m_key, ring, true, m_active.size());
+    if (m_keyOpened.size() < m_active.size()) m_keyOpened.resize(m_active.size(), -1);
+}
+
+std::vector<int> Board::KeyLocks() const {
+    std::vector<int> out;
+    for (int a = 0; a < PinCount(); ++a) {
+        if (!IsLocked(a)) continue;
+        for (int b = 0; b < PinCount() && (out.empty() || out.back() != a); ++b) {
+            if (b == a || !IsLocked(b)) continue;
+            const auto& ra = RingsOn(a);
+            const auto& rb = RingsOn(b);
+            if (std::any_of(ra.begin(), ra.end(), [&](int r) { return std::find(rb.begin(), rb.end(), r) != rb.end(); })) {
+                out.push_back(a);
+            }
+        }
+    }
+    return out;
+}
+
+int Board::RingLeft(int ring, const std::vector<int>& emptied) {
+    for (int p : emptied) {
+        SetFlag(m_locked, p, false, m_pinRings.size());
+        SetFlag(m_box, p, false, m_pinRings.size());
+        SetFlag(m_lidClosed, p, false, m_pinRings.size());
+    }
+    if (!CarriesKey(ring)) return -1;
+    m_key[static_cast<std::size_t>(ring)] = 0;
+    const std::vector<int> locks = KeyLocks();
+    if (locks.empty()) return -1;
+    SetLocked(locks.front(), false);
+    m_keyOpened[static_cast<std::size_t>(ring)] = locks.front();
+    return locks.front();
+}
+
+void Board::KeyOpened(int ring, int pin) {
+    if (ring < 0 || static_cast<std::size_t>(ring) >= m_keyOpened.size()) return;
+    int& picked = m_keyOpened[static_cast<std::size_t>(ring)];
+    if (picked == pin) return;
+    if (picked >= 0 && !RingsOn(picked).empty()) SetLocked(picked, true);
+    SetLocked(pin, false);
+    picked = pin;
+}
+
+std::string Board::ElementKey() const {
+    std::string key;
+    for (int p = 0; p < PinCount(); ++p) key.push_back(static_cast<char>('0' + (IsLocked(p) ? 1 : 0) + (IsLidClosed(p) ? 2 : 0)));
+    for (int r = 0; r < RingCount(); ++r) key.push_back(CarriesKey(r) ? 'k' : '.');
+    return key;
 }
 
 }  // namespace board_rules

@@ -49,6 +49,7 @@ enum class PullKind {
     Refused,   // the top ring may not move: a higher ring covers one of its pins (coveringRing)
     Blocked,   // the top ring slides, meets a ring of lower twist (blocker) at `stop` and springs back
     Released,  // the top ring lets go of the pin; ringLeaves when it kept fewer than two pins
+    Shut,      // a lock or a closed lid keeps the tap off the pin: nothing happens
 };
 
 struct PullOutcome {
@@ -60,6 +61,7 @@ struct PullOutcome {
     engine::Vector3 stop{0.f};  // where the sliding disc goes: the blocker's rim, or its neighbours' midpoint
     bool ringLeaves = false;  // Released: the ring leaves the board
     std::vector<int> pinsLeaving;  // Released: pins that hold no ring any more, in the order they let go
+    int openedLock = -1;      // Released: the locked pin the leaving ring's key opened
 };
 
 class Board {
@@ -107,6 +109,29 @@ public:
     // The scissors: the ring leaves the board without a pull. The pins it leaves empty, in its order.
     std::vector<int> Cut(int ring);
 
+    // Elements. A locked pin takes no tap until its pin empties (through other pins) or a key opens
+    // it; a pin under a closed lid takes none while the lid is down. A key rides a ring: when that
+    // ring leaves the board (pulled off or cut) it opens a lock whose pin shares a ring with another
+    // locked pin. The game draws that lock at random; these rules open the first of KeyLocks(), and
+    // the stage tells them with KeyOpened which one its key really went to.
+    void SetLocked(int pin, bool locked);
+    bool IsLocked(int pin) const { return Flag(m_locked, pin); }
+    // A box on the pin, its lid closed or open; a box goes with its pin.
+    void SetLid(int pin, bool closed);
+    bool HasBox(int pin) const { return Flag(m_box, pin); }
+    bool IsLidClosed(int pin) const { return HasBox(pin) && Flag(m_lidClosed, pin); }
+    void CloseAllLids();
+    // The tap on the pin never reaches it.
+    bool IsShut(int pin) const { return IsLocked(pin) || IsLidClosed(pin); }
+    void AddKey(int ring);
+    bool CarriesKey(int ring) const { return Flag(m_key, ring); }
+    // The locked pins a key may open now, each once, in pin order.
+    std::vector<int> KeyLocks() const;
+    // The key of `ring` opened the lock on `pin` (not the one the rules picked): the rules follow.
+    void KeyOpened(int ring, int pin);
+    // What the elements leave of the state (locks, lids, keys), for telling states apart.
+    std::string ElementKey() const;
+
     // The ring's band as it lies now (its discs and middle points): the path and its collision ribbon.
     std::vector<engine::Vector3> BandPath(int ring) const;
     const BandRibbon& Ribbon(int ring) const;
@@ -118,6 +143,13 @@ public:
     const std::vector<std::uint64_t>& ActiveMasks() const { return m_mask; }
 
 private:
+    static bool Flag(const std::vector<char>& v, int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < v.size() && v[static_cast<std::size_t>(i)];
+    }
+    static void SetFlag(std::vector<char>& v, int i, bool on, std::size_t size);
+    // A ring left the board: the pins it emptied lose their lock and box, its key opens a lock.
+    int RingLeft(int ring, const std::vector<int>& emptied);
+
     // Shared by copies of one board: a ring's ribbon depends only on which of its pins still hold it,
     // and a pull's outcome only on the pin and the whole board's masks.
     struct RibbonCache {
@@ -136,6 +168,9 @@ private:
     std::vector<std::uint64_t> m_mask;
     std::vector<std::vector<int>> m_pinRings;     // rings held by each pin, level order
     int m_ringsLeft = 0;
+    std::vector<char> m_locked, m_box, m_lidClosed;  // per pin
+    std::vector<char> m_key;                          // per ring
+    std::vector<int> m_keyOpened;                     // per ring: the lock its key opened, or -1
     std::shared_ptr<RibbonCache> m_cache = std::make_shared<RibbonCache>();
 };
 

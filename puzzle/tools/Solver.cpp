@@ -17,7 +17,11 @@ namespace {
 class Search {
 public:
     Search(const Board& board, const CollectStart& start, std::size_t maxStates)
-        : m_start(start), m_maxStates(maxStates), m_root(board) {}
+        : m_start(start), m_maxStates(maxStates), m_root(board) {
+        // A lid flips at random after every pull: plan as if every lid stays down, so no order
+        // counts on a pin under a box.
+        m_root.CloseAllLids();
+    }
 
     // True when some order wins; `order` gets it.
     bool Run(std::vector<int>& order) {
@@ -48,7 +52,7 @@ public:
             Board next = board;
             next.Apply({pin});
             const bool same = std::any_of(out.begin(), out.end(), [&](const Child& c) {
-                return c.board.ActiveMasks() == next.ActiveMasks();
+                return c.board.ActiveMasks() == next.ActiveMasks() && c.board.ElementKey() == next.ElementKey();
             });
             if (same) continue;
             out.push_back({pin, std::move(next), decided.ringLeaves ? board.RingAt(decided.ring).colour : -1});
@@ -73,6 +77,8 @@ private:
         std::vector<int> boxes = *run.Model().BoxList();
         std::sort(boxes.begin(), boxes.end());
         for (int b : boxes) key.push_back(static_cast<char>(b + 3));
+        key.push_back('|');
+        key.append(board.ElementKey());
         key.push_back('|');
         const int departures = run.Departures();
         key.append(reinterpret_cast<const char*>(&departures), sizeof departures);

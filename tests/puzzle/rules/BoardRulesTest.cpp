@@ -120,3 +120,85 @@ TEST(BoardRules, RingsTheStageWouldNotBuildAreNotOnTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// Elements: a row of pins 0-1-2 with ring 0 over 0-1 and ring 1 over 1-2, plus a ring 2 over pins 3-4
+// that can carry a key.
+Board ElementRow() {
+    return Board({{-2, 0}, {0, 0}, {2, 0}, {-2, 3}, {2, 3}}, {Ring({0, 1}), Ring({1, 2}), Ring({3, 4})});
+}
+
+TEST(BoardRulesElements, ALockedPinIsShutUntilItEmptiesThroughOtherPins) {
+    Board board = ElementRow();
+    board.SetLocked(1, true);
+    const auto shut = board.Apply({1});
+    EXPECT_EQ(shut.kind, PullKind::Shut);
+    EXPECT_EQ(board.ActivePins(0).size(), 2u);
+    EXPECT_EQ(board.Apply({0}).kind, PullKind::Released);
+    EXPECT_TRUE(board.IsLocked(1));
+    const auto last = board.Apply({2});
+    ASSERT_EQ(last.kind, PullKind::Released);
+    EXPECT_EQ(last.pinsLeaving, (std::vector<int>{2, 1}));
+    EXPECT_FALSE(board.IsLocked(1)) << "the lock goes with its pin";
+}
+
+TEST(BoardRulesElements, AKeyOpensALockThatSharesARingWithAnotherWhenItsRingLeaves) {
+    struct Case {
+        const char* name;
+        std::vector<int> locks;
+        bool cut;
+        int opened;  // -1: none
+    };
+    const std::vector<Case> cases = {
+        {"two locks on ring 1, pulled", {1, 2}, false, 1},
+        {"two locks on ring 1, cut", {1, 2}, true, 1},
+        {"a lone lock is left to its rings", {1}, false, -1},
+        {"locks that share no ring", {0, 2}, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board board = ElementRow();
+        for (int p : c.locks) board.SetLocked(p, true);
+        board.AddKey(2);
+        if (c.cut) {
+            board.Cut(2);
+        } else {
+            const auto out = board.Apply({3});
+            ASSERT_EQ(out.kind, PullKind::Released);
+            EXPECT_EQ(out.openedLock, c.opened);
+        }
+        EXPECT_FALSE(board.CarriesKey(2)) << "a key is used once";
+        for (int p : c.locks) EXPECT_EQ(board.IsLocked(p), p != c.opened) << "pin " << p;
+    }
+}
+
+TEST(BoardRulesElements, TheStageCorrectsTheLockItsKeyReallyOpened) {
+    Board board = ElementRow();
+    board.SetLocked(1, true);
+    board.SetLocked(2, true);
+    board.AddKey(2);
+    EXPECT_EQ(board.KeyLocks(), (std::vector<int>{1, 2}));
+    board.Apply({3});
+    board.KeyOpened(2, 2);
+    EXPECT_TRUE(board.IsLocked(1));
+    EXPECT_FALSE(board.IsLocked(2));
+    EXPECT_EQ(board.Apply({2}).kind, PullKind::Released);
+}
+
+TEST(BoardRulesElements, AClosedLidShutsItsPinAndAnOpenOneDoesNot) {
+    Board board = ElementRow();
+    board.SetLid(0, true);
+    const std::string closed = board.ElementKey();
+    EXPECT_EQ(board.Decide({0}).kind, PullKind::Shut);
+    board.SetLid(0, false);
+    EXPECT_NE(board.ElementKey(), closed);
+    EXPECT_EQ(board.Decide({0}).kind, PullKind::Released);
+    board.CloseAllLids();
+    EXPECT_EQ(board.Decide({0}).kind, PullKind::Shut);
+    // The box goes with its pin, lid down or not.
+    board.Apply({1});
+    EXPECT_FALSE(board.HasBox(0));
+}
+
+}  // namespace

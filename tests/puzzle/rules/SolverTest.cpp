@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "puzzle/board/StageDataJson.h"
+
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -141,6 +145,68 @@ TEST(Solver, TheHintIsTheFirstPullOfAWinFromWhereTheGameStands) {
     CollectStart hopeless = CollectStart::ForLevel({{2, 2, 2}});
     const Board noYellow(Grid(4), {Ring({0, 1}, 0), Ring({2, 3}, 0)});
     EXPECT_EQ(NextHintPin(noYellow, hopeless), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Pins 1 and 2 are locked and share ring 0 (red); a key rides ring 1 (blue) over pins 0 and 3; a box
+// with its lid down covers pin 4, which ring 2 (yellow) also leaves through pin 5.
+Board LocksKeyAndBox(bool key = true) {
+    Board board({{-2, 0}, {0, 0}, {2, 0}, {-2, 2}, {0, 4}, {2, 4}},
+                {Ring({1, 2}, 0), Ring({0, 3}, 1), Ring({4, 5}, 2)});
+    board.SetLocked(1, true);
+    board.SetLocked(2, true);
+    if (key) board.AddKey(1);
+    board.SetLid(4, false);  // open now, but it may drop after any pull
+    return board;
+}
+
+TEST(SolverElements, TheKeyRingGoesFirstAndNoPullCountsOnAnOpenLid) {
+    const Board board = LocksKeyAndBox();
+    const auto start = CollectStart::ForLevel({{1, 0, 2}});
+    const SolveReport report = Solve(board, start);
+    ASSERT_TRUE(report.Won()) << report.reason;
+    ASSERT_FALSE(report.order.empty());
+    const auto keyPull = std::find_if(report.order.begin(), report.order.end(), [](int p) { return p == 0 || p == 3; });
+    const auto lockedPull = std::find_if(report.order.begin(), report.order.end(), [](int p) { return p == 1 || p == 2; });
+    EXPECT_LT(keyPull - report.order.begin(), lockedPull - report.order.begin()) << "the key opens the way";
+    EXPECT_EQ(std::count(report.order.begin(), report.order.end(), 4), 0) << "pin 4 is under the box";
+    Board closed = board;
+    closed.CloseAllLids();
+    ExpectWinningOrder(closed, start, report.order);
+}
+
+TEST(SolverElements, TwoLocksWithoutAKeyHoldTheirRingForever) {
+    const SolveReport report = Solve(LocksKeyAndBox(false), CollectStart::ForLevel({{1, 0, 2}}));
+    EXPECT_FALSE(report.Won());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SolverElements, ALevelFileWithLocksAKeyAndABoxIsSolvedAsTheStageBuildsIt) {
+    std::ifstream in(std::string(KNOTWELL_SOURCE_ROOT) + "/tests/puzzle/rules/fixtures/level_lock_key_box.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    StageData level;
+    std::string error;
+    ASSERT_TRUE(StageDataFromText(text.str(), level, error)) << error;
+    const Board board = BoardFromStage(level);
+    EXPECT_TRUE(board.IsLocked(1) && board.IsLocked(2));
+    EXPECT_TRUE(board.CarriesKey(1)) << "the key rides the blue band beside it";
+    EXPECT_TRUE(board.IsLidClosed(5));
+    const auto start = CollectStart::ForLevel(TargetsOf(level));
+    const SolveReport report = Solve(board, start);
+    ASSERT_TRUE(report.Won()) << report.reason;
+    ExpectWinningOrder(board, start, report.order);
+    EXPECT_EQ(std::count(report.order.begin(), report.order.end(), 5), 0);
+
+    // Without its key the two locks hold the red band for good.
+    level.mElements->erase(level.mElements->begin() + 2);
+    EXPECT_FALSE(Solve(BoardFromStage(level), start).Won());
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// A key riding on a ring. When its ring leaves the board (pulled off or cut) it flies to a lock whose
+// pin shares a ring with another locked pin and opens it; board taps wait while it flies.
+#pragma once
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+#include "puzzle/board/ElementScript.h"
+
+#include <vector>
+
+class LineControlScript;
+class LockScript;
+
+class KeyScript : public ElementScript {
+public:
+    static constexpr float AlignDelay = 0.1f;
+    static constexpr float StepDuration = 0.2f;
+    static constexpr float SearchRadius = 1000.f;
+    static constexpr float LiftedZ = -1.5f;
+    static constexpr float InsertZ = -1.f;
+    static constexpr float BelowLock = 0.4f;  // the key ends this far below the lock's pin, in its keyhole
+    static constexpr float ArcHeight = 0.8f;
+
+    engine::Ref<LineControlScript> mLineControl;
+    engine::Vector3 mSavePos{0.f};
+
+    void SetDisplay(const ElementData& data, StageScript& stage) override;
+    ElementData GetData() override;
+    // Finds the ring nearest the saved position, sits on its nearest edge and rides it. True when a
+    // ring was found.
+    bool AligningLine();
+    // A lock to open among `locks`: one whose pin shares a ring with another lock's pin, at random
+    // (weighted by how many such other locks it has); null when none qualifies.
+    static LockScript* SelectLock(const std::vector<LockScript*>& locks);
+    // The rings of the two pins have one in common.
+    static bool IsInLine(const LockScript& a, const LockScript& b);
+    bool IsFlying() const { return m_flying; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    const char* TypeName() const override { return "KeyScript"; }
+
+    void On_CollectRing(engine::Component* ring);
+
+private:
+    engine::Coroutine AlignLater();
+    engine::Coroutine FlyToLock();
+    void Unbind();
+
+    bool m_listening = false;
+    bool m_flying = false;
+    int m_ringIndex = -1;  // the rules' index of the ring it rides
+};
