@@ -7,6 +7,7 @@
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
+#include "puzzle/board/RegisterPuzzleBoardComponents.h"
 #include "puzzle/collect_area/RegisterPuzzleCollectComponents.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ class ElementTemplatesBase : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Resources::SetRoot(KNOTWELL_RESOURCES_DIR);
+        RegisterPuzzleBoardComponents();
         RegisterPuzzleCollectComponents();
         m_sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
             if (level != engine::LogLevel::Info) m_complaints.emplace_back(text);
