@@ -120,7 +120,7 @@ TEST_P(NumericManagerCorrupt, IsLoggedAndTreatedAsMissing) {
         {"KNWChestPool", numeric.mChestPoolDict.empty()}, {"KNWWeeklyTask", numeric.mWeeklyTaskDict.empty()},
         {"KNWTeamBadge", numeric.mTeamBadgeDict.empty()}};
     for (const auto& [table, empty] : maps) {
-        if (std::string(table) != c.table) EXPECT_FALSE(empty) << table << " must still load";
+        if (std::string(table) != c.table) { EXPECT_FALSE(empty) << table << " must still load"; }
     }
     const auto lines = DebugLog::Logs("GameRes");
     const std::string expected = "[GameRes] error: LoadData " + std::string(c.table) + ": not a ";

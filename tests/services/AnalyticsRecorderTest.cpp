@@ -149,7 +149,7 @@ TEST(AnalyticsRecorder, HeldLinesReachTheFileInOrderOnFlushOnAFullBatchAndWhenTh
         const std::string time = nlohmann::json::parse(lines[0])["time"];
         EXPECT_GE(time, AnalyticsRecorder::LocalTimeText(before)) << what << ": the time is the call's";
         EXPECT_LE(time, AnalyticsRecorder::LocalTimeText(written)) << what << ": the time is the call's, not the flush's";
-        if (recorder) EXPECT_EQ(recorder->HeldLines(), 0u) << what;
+        if (recorder) { EXPECT_EQ(recorder->HeldLines(), 0u) << what; }
     }
 
     TempFolder folder;

@@ -90,7 +90,7 @@ TEST_F(PageOverGameTest, BoxesAndTipsOverTheBasePageNeverReloadTheScene) {
         if (c.base == Base::None) continue;
         ASSERT_TRUE(game) << "the game page went with the scene";
         EXPECT_EQ(game->gameObject().activeSelf(), c.base != Base::Hidden);
-        if (c.base == Base::OnStack) EXPECT_EQ(UIPage::TopPage(), game.Get());
+        if (c.base == Base::OnStack) { EXPECT_EQ(UIPage::TopPage(), game.Get()); }
     }
 }
 

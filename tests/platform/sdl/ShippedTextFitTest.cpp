@@ -286,7 +286,7 @@ TEST_F(ShippedTextFit, EveryShippedTextFitsItsLabelWholeInEveryLanguage) {
                 ASSERT_NE(label, nullptr) << slot.templateName << ": " << path;
                 EXPECT_TRUE(label->bestFit()) << slot.what << ": " << path;
                 // A caption is one line: it shrinks, it never breaks.
-                if (slot.kind == Kind::Caption) EXPECT_FALSE(label->wrap()) << slot.what << ": " << path;
+                if (slot.kind == Kind::Caption) { EXPECT_FALSE(label->wrap()) << slot.what << ": " << path; }
                 int smallest = label->fontSize();
                 std::string smallestText;
                 for (const LocalizationItem& language : languages) {
@@ -299,7 +299,7 @@ TEST_F(ShippedTextFit, EveryShippedTextFitsItsLabelWholeInEveryLanguage) {
                         if (!own && !Shows(slot.kind, id, note == notes.end() ? "" : note->second)) continue;
                         const std::string shown = TextCase::ToUpper(AsShown(row.mValue));
                         // A box upper-cases its captions itself (MessageBox::SetCallback): the same text.
-                        if (slot.kind == Kind::Caption) EXPECT_EQ(UIText::ToUpper(AsShown(row.mValue)), shown);
+                        if (slot.kind == Kind::Caption) { EXPECT_EQ(UIText::ToUpper(AsShown(row.mValue)), shown); }
                         label->SetText(shown);
                         // A wrapped label's height follows its text (content size fitters).
                         if (label->wrap()) Frame();
@@ -321,7 +321,7 @@ TEST_F(ShippedTextFit, EveryShippedTextFitsItsLabelWholeInEveryLanguage) {
                             const auto drawn = TextFitter::Cut(label->Runs(), fit.keep);
                             const TextLayout layout =
                                 m_platform.TextMeasurer().Layout(drawn, format, format.wrap ? box.width : 0.f);
-                            if (slot.kind == Kind::Caption) EXPECT_EQ(layout.lines.size(), 1u) << label->text();
+                            if (slot.kind == Kind::Caption) { EXPECT_EQ(layout.lines.size(), 1u) << label->text(); }
                             EXPECT_FALSE(TextFitter::CutsAWord(drawn, layout, false))
                                 << language.mLanguage << " " << slot.what << ": \"" << label->text() << "\"";
                         }

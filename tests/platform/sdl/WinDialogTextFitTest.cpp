@@ -108,7 +108,7 @@ TEST_F(WinDialogTextFit, TheDialogsWordsFitInEveryLanguage) {
             Text* label = found ? found->gameObject().GetComponent<Text>() : nullptr;
             ASSERT_NE(label, nullptr) << l.path;
             EXPECT_TRUE(label->bestFit()) << l.path;
-            if (l.oneLine) EXPECT_FALSE(label->wrap()) << l.path;
+            if (l.oneLine) { EXPECT_FALSE(label->wrap()) << l.path; }
             for (const LocalizationItem& language : languages) {
                 const auto table = m_loc.mLangDic.find(language.mID);
                 ASSERT_NE(table, m_loc.mLangDic.end()) << language.mLanguage;
@@ -127,7 +127,7 @@ TEST_F(WinDialogTextFit, TheDialogsWordsFitInEveryLanguage) {
                 const auto drawn = TextFitter::Cut(label->Runs(), fit.keep);
                 const float wrapAt = box.width;
                 const TextLayout layout = m_platform.TextMeasurer().Layout(drawn, format, format.wrap ? wrapAt : 0.f);
-                if (l.oneLine) EXPECT_EQ(layout.lines.size(), 1u) << language.mLanguage << " " << label->text();
+                if (l.oneLine) { EXPECT_EQ(layout.lines.size(), 1u) << language.mLanguage << " " << label->text(); }
                 EXPECT_FALSE(TextFitter::CutsAWord(drawn, layout, false)) << language.mLanguage << " \"" << label->text() << "\"";
             }
         }

@@ -43,7 +43,7 @@ TEST_P(BoardSoundSwitch, APullIsHeardOnlyWithEffectsOn) {
     EXPECT_EQ(OnBoard(), 0);
     // One "ba" for each pin the ring leaves.
     EXPECT_EQ(Heard("Audio/ba"), effectsOn ? 2 : 0);
-    if (!effectsOn) EXPECT_TRUE(m_device.effects.empty()) << "nothing of the board plays with effects off";
+    if (!effectsOn) { EXPECT_TRUE(m_device.effects.empty()) << "nothing of the board plays with effects off"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, BoardSoundSwitch, ::testing::Bool(),

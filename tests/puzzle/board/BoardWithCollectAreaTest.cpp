@@ -179,7 +179,7 @@ TEST_F(BoardWithCollectAreaTest, ALevelThatCanNoLongerEndIsLostOnceTheBoardIsEmp
         BuildRows(c.colours, c.targets);
         ASSERT_NE(collect.area, nullptr);
         ListenToGameState();
-        if (c.doubled) ASSERT_TRUE(collect.area->DoubleTransporter());
+        if (c.doubled) { ASSERT_TRUE(collect.area->DoubleTransporter()); }
         for (size_t ring = 0; ring < c.colours.size(); ++ring) {
             TapPin(2 * static_cast<int>(ring));
             Settle();

@@ -123,7 +123,7 @@ TEST_F(DotWinDialogTest, TheBarShowsTheWayToTheNextElement) {
         Ref<DotWinDialog> ref(dlg);
         EXPECT_EQ(dlg->m_levelText->text(), LocManager::t(enLanguage::KEY_LEVEL) + std::to_string(c.won));
         EXPECT_EQ(dlg->m_nextElementObj->activeSelf(), c.elementShown);
-        if (c.picture) EXPECT_EQ(dlg->m_nextImg->sprite(), c.picture);
+        if (c.picture) { EXPECT_EQ(dlg->m_nextImg->sprite(), c.picture); }
         EXPECT_EQ(dlg->m_nextText->text(), c.text);
         EXPECT_FALSE(dlg->m_nextSlider->gameObject().activeSelf()) << "the bar waits for the star";
         EXPECT_FALSE(dlg->m_nextBtn->interactable());
@@ -140,7 +140,7 @@ TEST_F(DotWinDialogTest, TheBarShowsTheWayToTheNextElement) {
         EXPECT_TRUE(dlg->m_nextBtn->interactable());
         EXPECT_TRUE(dlg->m_nextSlider->gameObject().activeSelf());
         EXPECT_NEAR(dlg->m_nextSlider->value(), c.value, 1e-4f);
-        if (c.beats) EXPECT_GT(largestPicture, 1.1f) << "a full bar beats the element";
+        if (c.beats) { EXPECT_GT(largestPicture, 1.1f) << "a full bar beats the element"; }
         else EXPECT_NEAR(largestPicture, 1.f, 1e-4f);
     }
     EXPECT_EQ(DotWinDialog::ProgressFor(200).nextStart, DotWinDialog::NoNextElementStart);

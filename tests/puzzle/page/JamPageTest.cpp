@@ -734,7 +734,7 @@ TEST_F(JamPageDeveloperTest, HintPulsesTheNamedPinOrSaysThereIsNone) {
         Seconds(StageScript::HintPulseDuration * 0.9f);
         for (PointControlScript* pin : scene.stage->GetPointControlList()) {
             Transform* head = pin->PinNode() ? pin->PinNode() : &pin->transform();
-            if (pin->mPointIndex == c.hint) EXPECT_GT(head->localScale().x, 1.05f) << "pin " << pin->mPointIndex;
+            if (pin->mPointIndex == c.hint) { EXPECT_GT(head->localScale().x, 1.05f) << "pin " << pin->mPointIndex; }
             else EXPECT_FLOAT_EQ(head->localScale().x, 1.f) << "pin " << pin->mPointIndex;
         }
         EXPECT_EQ(!Tip().empty(), c.tip) << Tip();
@@ -1141,7 +1141,7 @@ TEST_F(JamPageBoosterTest, TheSecondCellAndTheSecondDoubleInALevelAreRefusedWith
         EXPECT_EQ(settles, std::vector<bool>{true});
         EXPECT_EQ(StockOf(c.id), 1);
         EXPECT_EQ(Tip(), "");
-        if (c.id == kCell) EXPECT_FALSE(scene.area->IsCanAddNewBox());
+        if (c.id == kCell) { EXPECT_FALSE(scene.area->IsCanAddNewBox()); }
         else EXPECT_TRUE(JamCollectArea::IsDoubleTransporter());
         Frames(60);
 
