@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/input/ListenerList.h"
+#include "engine/ui/ILayoutElement.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
@@ -22,7 +23,8 @@ class ScrollRect : public Component,
                    public IDragHandler,
                    public IEndDragHandler,
                    public IScrollHandler,
-                   public IDragDirectionFilter {
+                   public IDragDirectionFilter,
+                   public ILayoutElement {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
     enum class ScrollbarVisibility { Permanent, AutoHide, AutoHideAndExpandViewport };
@@ -87,6 +89,12 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e, Vector2 scrollDelta) override;
     bool AcceptsDrag(Vector2 travel) const override;
+
+    // A scroll view has no size of its own to offer a layout: what holds it decides.
+    float minSize(int) const override { return -1.f; }
+    float preferredSize(int) const override { return -1.f; }
+    float flexibleSize(int) const override { return -1.f; }
+    int layoutPriority() const override { return -1; }
 
     void OnEnable() override;
     void OnDisable() override;
