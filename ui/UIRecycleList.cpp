@@ -18,9 +18,13 @@ ScrollRect* UIRecycleList::Scroll() const {
 
 bool UIRecycleList::EnsureTemplate() {
     if (m_template) return true;
-    if (m_rowTemplate.empty()) return false;
+    if (m_rowTemplate.empty() || m_missingTemplate == m_rowTemplate) return false;
     m_template = Resources::Template(m_rowTemplate);
-    if (!m_template) Log::Error("UIRecycleList: no row template " + m_rowTemplate);
+    if (!m_template) {
+        // Said once: the list stays empty rather than asking every frame.
+        Log::Error("UIRecycleList: no row template " + m_rowTemplate);
+        m_missingTemplate = m_rowTemplate;
+    }
     return static_cast<bool>(m_template);
 }
 

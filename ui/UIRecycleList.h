@@ -63,6 +63,7 @@ private:
     void Place(engine::GameObject& row, int index) const;
 
     engine::Template m_template;
+    std::string m_missingTemplate;
     engine::Ref<GameObjPool> m_pool;
     DataSource m_source;
     int m_count = 0;

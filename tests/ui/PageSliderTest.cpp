@@ -2,6 +2,7 @@
 // middle page, on a 1080 x 1920 screen (canvas units are pixels).
 #include "UiFrameworkTestSupport.h"
 
+#include "engine/core/Log.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -273,6 +274,22 @@ TEST_F(PageSliderTest, TheRecyclingListFollowsItsCount) {
     list.SetCount(0);
     Frame();
     EXPECT_TRUE(list.LiveRows().empty());
+}
+
+TEST_F(PageSliderTest, AListWithoutItsRowTemplateStaysEmptyAndSaysSoOnce) {
+    UIRecycleList& list = MakeList(0);
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    list.SetRowTemplate(Template());
+    list.m_rowTemplate = "UI/1080/Parts/NoSuchRow";
+    list.SetCount(50);
+    Frames(5);
+    Log::RemoveSink(sink);
+    EXPECT_TRUE(list.LiveRows().empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("NoSuchRow"), std::string::npos);
 }
 
 // Five tabs, each with a button and an on/off look whose marker shows when selected.
