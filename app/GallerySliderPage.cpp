@@ -131,7 +131,7 @@ public:
         button->onClick.Add([ref] {
             if (ref && ref->currentClip() != "open") ref->Play("open");
         });
-        player->onClipEnd.Add([ref](std::string clip) {
+        player->onClipEnd.Add([ref](const std::string& clip) {
             if (clip == "open") DOVirtual::DelayedCall(1.f, [ref] {
                 if (ref) ref->Play("wait");
             });

@@ -61,7 +61,7 @@ public:
     bool m_unscaledTime = false;
 
     // The name of a clip played once, when it has ended.
-    ListenerList<std::string> onClipEnd;
+    ListenerList<const std::string&> onClipEnd;
 
     // Starts `clip` from its beginning; false (and nothing changes) when there is no such clip.
     bool Play(const std::string& clip);

@@ -45,7 +45,7 @@ public:
         root = &Instantiate(Template::FromJson(Json::parse(kChest), "Animation/Chest"), &canvas.transform());
         player = root->GetComponent<AnimationPlayer>();
         ASSERT_NE(player, nullptr);
-        player->onClipEnd.Add([this](std::string clip) { ended.push_back(clip); });
+        player->onClipEnd.Add([this](const std::string& clip) { ended.push_back(clip); });
         body = root->transform().Find("Body");
         lid = root->transform().Find("Body/Lid");
         glow = root->transform().Find("Glow");

@@ -92,8 +92,12 @@ TEST_F(DragHandOverTest, TheFirstDirectionPicksTheViewThatMoves) {
         Drag({500.f, 700.f}, c.delta, 10);
         EXPECT_EQ(listContent->anchoredPosition() != listBefore, c.listMoves);
         EXPECT_EQ(pagesContent->anchoredPosition() != pagesBefore, c.pagesMove);
-        if (c.pagesMove) EXPECT_NEAR(pagesContent->anchoredPosition().x - pagesBefore.x, c.delta.x * 0.9f, 1.f);
-        if (c.listMoves && !c.listBothWays) EXPECT_NEAR(listContent->anchoredPosition().y - listBefore.y, c.delta.y * 0.9f, 1.f);
+        if (c.pagesMove) {
+            EXPECT_NEAR(pagesContent->anchoredPosition().x - pagesBefore.x, c.delta.x * 0.9f, 1.f);
+        }
+        if (c.listMoves && !c.listBothWays) {
+            EXPECT_NEAR(listContent->anchoredPosition().y - listBefore.y, c.delta.y * 0.9f, 1.f);
+        }
     }
     EXPECT_EQ(clicks, 0);  // no drag clicked the row it began on
 }
