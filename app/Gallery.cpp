@@ -1,5 +1,6 @@
 #include "app/Gallery.h"
 
+#include "app/GallerySliderPage.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
@@ -327,6 +328,7 @@ void BuildGallery() {
     GameObject& boot = GameObject::Create("Boot");
     boot.AddComponent<UIBackKey>();
     boot.AddComponent<GalleryLevelDialogs>();
+    InstallGallerySliderPage();
 
     BuildWidgets(galleryRt);
     BuildPreviews(galleryRt);

@@ -7,6 +7,7 @@
 #include "app/Scenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/Screen.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -255,6 +256,8 @@ int RunGame(const Options& options) {
             last = now;
             runTime += dt;
             engine.Tick(dt);
+            // The game asked to end (the hub's back key): this frame is the last, as with a closed window.
+            if (engine::Application::QuitRequested()) quit = true;
             // Unscaled, so a paused game still writes its saves.
             DataManager::Instance().Tick(engine::Time::unscaledDeltaTime());
 

@@ -27,9 +27,69 @@
 #include "ui/UIPage.h"
 #include "ui/UISafeArea.h"
 #include "ui/UIScaler.h"
+#include "ui/UIOnOff.h"
+#include "ui/UIPageSlider.h"
+#include "ui/UIRecycleList.h"
+#include "ui/UITabControl.h"
 
 using namespace engine;
 using namespace engine::registration;
+
+namespace {
+
+// The hub's pieces: the page slider, its tab bar and the recycling list.
+void RegisterSliderComponents() {
+    using engine::ScrollRect;
+    REGISTER_COMPONENT(UIPageSlider, Inherit<ScrollRect>(),
+                       Property("m_Content", &ScrollRect::content, &ScrollRect::SetContent),
+                       Property("m_Horizontal", &ScrollRect::horizontal, &ScrollRect::SetHorizontal),
+                       Property("m_Vertical", &ScrollRect::vertical, &ScrollRect::SetVertical),
+                       Property("m_MovementType", &ScrollRect::movementType, &ScrollRect::SetMovementType),
+                       Property("m_Elasticity", &ScrollRect::elasticity, &ScrollRect::SetElasticity),
+                       Property("m_Inertia", &ScrollRect::inertia, &ScrollRect::SetInertia),
+                       Property("m_DecelerationRate", &ScrollRect::decelerationRate, &ScrollRect::SetDecelerationRate),
+                       Property("m_ScrollSensitivity", &ScrollRect::scrollSensitivity, &ScrollRect::SetScrollSensitivity),
+                       Property("m_Viewport", &ScrollRect::viewport, &ScrollRect::SetViewport),
+                       Property("m_HorizontalScrollbar", &ScrollRect::horizontalScrollbar, &ScrollRect::SetHorizontalScrollbar),
+                       Property("m_VerticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar),
+                       Property("m_HorizontalScrollbarVisibility", &ScrollRect::horizontalScrollbarVisibility,
+                                &ScrollRect::SetHorizontalScrollbarVisibility),
+                       Property("m_VerticalScrollbarVisibility", &ScrollRect::verticalScrollbarVisibility,
+                                &ScrollRect::SetVerticalScrollbarVisibility),
+                       Property("m_HorizontalScrollbarSpacing", &ScrollRect::horizontalScrollbarSpacing,
+                                &ScrollRect::SetHorizontalScrollbarSpacing),
+                       Property("m_VerticalScrollbarSpacing", &ScrollRect::verticalScrollbarSpacing,
+                                &ScrollRect::SetVerticalScrollbarSpacing));
+    REGISTER_COMPONENT(UIOnOff,
+                       Field("m_state", &UIOnOff::m_state),
+                       Field("m_onObject", &UIOnOff::m_onObject),
+                       Field("m_colorImage", &UIOnOff::m_colorImage),
+                       Field("m_offColor", &UIOnOff::m_offColor),
+                       Field("m_onColor", &UIOnOff::m_onColor),
+                       Field("m_spriteImage", &UIOnOff::m_spriteImage),
+                       Field("m_offSprite", &UIOnOff::m_offSprite),
+                       Field("m_onSprite", &UIOnOff::m_onSprite),
+                       Field("m_moveTarget", &UIOnOff::m_moveTarget),
+                       Field("m_offPosition", &UIOnOff::m_offPosition),
+                       Field("m_onPosition", &UIOnOff::m_onPosition),
+                       Field("m_sizeTarget", &UIOnOff::m_sizeTarget),
+                       Field("m_offSize", &UIOnOff::m_offSize),
+                       Field("m_onSize", &UIOnOff::m_onSize),
+                       Field("m_scaleTarget", &UIOnOff::m_scaleTarget),
+                       Field("m_offScale", &UIOnOff::m_offScale),
+                       Field("m_onScale", &UIOnOff::m_onScale));
+    REGISTER_COMPONENT(UITabControlItem, Field("m_tabbar", &UITabControlItem::m_tabbar),
+                       Field("m_index", &UITabControlItem::m_index));
+    REGISTER_COMPONENT(UITabControl, Field("m_items", &UITabControl::m_items), Field("m_temp", &UITabControl::m_temp));
+    REGISTER_COMPONENT(UIRecycleList,
+                       Field("m_scroll", &UIRecycleList::m_scroll),
+                       Field("m_rowTemplate", &UIRecycleList::m_rowTemplate),
+                       Field("m_rowHeight", &UIRecycleList::m_rowHeight),
+                       Field("m_spacing", &UIRecycleList::m_spacing),
+                       Field("m_margin", &UIRecycleList::m_margin));
+}
+
+}  // namespace
 
 void RegisterGameUiComponents() {
     engine::RegisterUiWidgetComponents();
@@ -76,6 +136,7 @@ void RegisterGameUiComponents() {
                        Field("m_fitter", &UIItemCount::m_fitter));
     REGISTER_COMPONENT(GameObjPool, Field("m_hiddenRoot", &GameObjPool::m_hiddenRoot));
     REGISTER_COMPONENT(UIBackKey);
+    RegisterSliderComponents();
     REGISTER_COMPONENT(UIFullScreen);
     REGISTER_COMPONENT(UISafeArea, Field("expandPortriatBottom", &UISafeArea::expandPortriatBottom));
     REGISTER_COMPONENT(UIScaler,

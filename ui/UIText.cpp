@@ -18,6 +18,7 @@ const char* English(int key) {
         case UIText::KEY_CANCEL: return "Cancel";
         case UIText::KEY_OK: return "OK";
         case UIText::KEY_NO_COIN: return "Not enough coins!";
+        case UIText::KEY_PLEASE_WAITING: return "Please wait a moment!";
         default: return "";
     }
 }

@@ -19,6 +19,7 @@ public:
     static constexpr int KEY_CANCEL = 15;
     static constexpr int KEY_OK = 16;
     static constexpr int KEY_NO_COIN = 134;
+    static constexpr int KEY_PLEASE_WAITING = 147;
 
     // Returns the text of an id in the player's language, or an empty text when it has none.
     using Lookup = std::function<std::string(int key)>;

@@ -63,6 +63,7 @@ public:
     void Clear();
 
 private:
+    friend class Application;
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
@@ -85,6 +86,7 @@ private:
     void ForSystems(Fn fn);
 
     TimeState m_time;
+    bool m_quitRequested = false;
     double m_fixedAccumulator = 0.0;
     std::vector<Component*> m_components;
     bool m_componentsHaveHoles = false;

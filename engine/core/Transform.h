@@ -94,6 +94,13 @@ public:
     // Out towards start + punch and back, springing past the start by `elasticity` of it.
     Tween DOPunchScale(const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.f);
     Tween DOPunchPosition(const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.f);
+    // Hops from where it is when the tween starts to `to` in `numJumps` equal arcs that rise `jumpPower`
+    // above the straight way (world y up); the tween's ease runs along the whole way, and the last arc
+    // lands exactly on `to`. A count below 1 hops once.
+    Tween DOJump(const Vector3& to, float jumpPower, int numJumps, float duration);
+    Tween DOLocalJump(const Vector3& to, float jumpPower, int numJumps, float duration);
+    // The height of such a hop at `progress` (0 to 1 along the whole way): 0 at every landing.
+    static float JumpHeight(float progress, float jumpPower, int numJumps);
 
 protected:
     friend class GameObject;

@@ -2,6 +2,7 @@
 // outlived its transform by mistake only finds nothing to move.
 #include "engine/core/Transform.h"
 
+#include <cmath>
 #include <memory>
 
 namespace engine {
@@ -77,7 +78,47 @@ Tween ShakeOrPunch(Transform& t, std::vector<Vector3> offsets, float duration, b
     return PathTween(capture, apply, std::move(offsets), duration).SetTarget(t);
 }
 
+Tween JumpTween(Transform& t, const Vector3& to, float jumpPower, int numJumps, float duration, bool local) {
+    Self self(t);
+    struct Way {
+        bool started = false;
+        Vector3 from{0.f};
+    };
+    auto way = std::make_shared<Way>();
+    if (numJumps < 1) numJumps = 1;
+    return DOVirtual::Float(0.f, 1.f, duration, [self, way, to, jumpPower, numJumps, local](float progress) {
+               Transform* p = self.Get();
+               if (!p) return;
+               if (!way->started) {
+                   // Read when the hop really begins (after any delay, or where a sequence left it).
+                   way->from = local ? p->localPosition() : p->position();
+                   way->started = true;
+               }
+               Vector3 at = way->from + (to - way->from) * progress;
+               at.y += Transform::JumpHeight(progress, jumpPower, numJumps);
+               if (local) p->SetLocalPosition(at);
+               else p->SetPosition(at);
+           })
+        .SetTarget(t);
+}
+
 }  // namespace
+
+float Transform::JumpHeight(float progress, float jumpPower, int numJumps) {
+    if (numJumps < 1) numJumps = 1;
+    if (progress <= 0.f || progress >= 1.f) return 0.f;
+    float along = progress * static_cast<float>(numJumps);
+    float phase = along - std::floor(along);
+    return jumpPower * 4.f * phase * (1.f - phase);
+}
+
+Tween Transform::DOJump(const Vector3& to, float jumpPower, int numJumps, float duration) {
+    return JumpTween(*this, to, jumpPower, numJumps, duration, false);
+}
+
+Tween Transform::DOLocalJump(const Vector3& to, float jumpPower, int numJumps, float duration) {
+    return JumpTween(*this, to, jumpPower, numJumps, duration, true);
+}
 
 Tween Transform::DOMove(const Vector3& to, float duration) {
     return VectorTween(*this, to, duration, kGetWorldPos, kSetWorldPos);

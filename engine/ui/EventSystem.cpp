@@ -138,11 +138,37 @@ bool EventSystem::PointerDown(int pointerId, Vector2 position) {
     e.pointerPress = pressed;
     e.rawPointerPress = hit;
     e.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
-    if (GameObject* drag = e.pointerDrag.Get()) {
+    // Every drag handler the drag may go to hears of the press, so a finger that lands on a list stops
+    // the glide of the pages around it too.
+    std::vector<Ref<GameObject>> chain;
+    for (GameObject* g = e.pointerDrag.Get(); g; g = g->parent()) {
+        g = ExecuteEvents::GetEventHandler<IDragHandler>(g);
+        if (!g) break;
+        chain.emplace_back(g);
+    }
+    for (auto& ref : chain) {
         ExecuteEvents::Execute<IInitializePotentialDragHandler>(
-            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+            ref.Get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
     }
     return true;
+}
+
+GameObject* EventSystem::DragTargetFor(GameObject* nearest, Vector2 travel) {
+    for (GameObject* g = nearest; g; g = g->parent()) {
+        g = ExecuteEvents::GetEventHandler<IDragHandler>(g);
+        if (!g) break;
+        bool accepts = true;
+        for (auto& c : g->components()) {
+            auto* filter = dynamic_cast<IDragDirectionFilter*>(c.get());
+            if (filter && c->isActiveAndEnabled() && !c->IsDestroyPending() && !filter->AcceptsDrag(travel)) {
+                accepts = false;
+                break;
+            }
+        }
+        if (accepts) return g;
+    }
+    // Nobody takes this direction: the nearest one still gets it, as before there were filters.
+    return nearest;
 }
 
 void EventSystem::ProcessDrag(PointerState& p) {
@@ -150,6 +176,8 @@ void EventSystem::ProcessDrag(PointerState& p) {
     GameObject* drag = e.pointerDrag.Get();
     if (!drag) return;
     if (!e.dragging && (!e.useDragThreshold || glm::length(e.position - e.pressPosition) >= m_dragThreshold)) {
+        drag = DragTargetFor(drag, e.position - e.pressPosition);
+        e.pointerDrag = drag;
         ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
         e.dragging = true;
     }

@@ -4,7 +4,8 @@
 // per-frame state and delivers, to the handlers on the hit object or its nearest parent that has them:
 // enter/exit, down, up, click (released over the object that took the press), and drags (begin once the
 // pointer has travelled pixelDragThreshold, then every move, end at release). A drag that goes to a
-// different object than the press (a scroll view around a button) ends the press without a click.
+// different object than the press (a scroll view around a button) ends the press without a click. Nested
+// drag handlers share a drag by its first direction: it goes to the nearest one that takes it.
 // The mouse also hovers (enter/exit without a button) and scrolls (wheel over an IScrollHandler).
 #pragma once
 
@@ -64,6 +65,8 @@ private:
     GameObject* TopHit(Vector2 position, Ref<Graphic>* graphic = nullptr);
     void HandleEnterExit(PointerState& p, GameObject* newEnter);
     void ProcessDrag(PointerState& p);
+    // The drag handler from `nearest` up that takes a drag going `travel` (see IDragDirectionFilter).
+    static GameObject* DragTargetFor(GameObject* nearest, Vector2 travel);
     void Release(PointerState& p, bool cancelled);
     void FollowInputState();
     static bool IsMouse(int pointerId) { return pointerId < 0; }

@@ -85,6 +85,17 @@ public:
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 
+// A drag handler that takes only some directions (a list that scrolls up and down, a row of pages that
+// swipes sideways). When a press turns into a drag, the event system offers it, by the way the pointer
+// first went, to the nearest drag handler that takes that direction, so a vertical list lying on a
+// horizontal slider scrolls while the slider still gets the swipes. Handlers without this take any drag.
+class IDragDirectionFilter {
+public:
+    virtual ~IDragDirectionFilter() = default;
+    // `travel`: from the press to where the pointer is when the drag begins, screen pixels.
+    virtual bool AcceptsDrag(Vector2 travel) const = 0;
+};
+
 // Mouse wheel or trackpad scroll over the element: delta in wheel steps, y up = away from the user.
 class IScrollHandler {
 public:

@@ -9,7 +9,9 @@
 #include "engine/ui/InputFieldCaret.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RegisterUiComponents.h"
+#include "engine/ui/AnimationPlayer.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
@@ -62,6 +64,15 @@ void RegisterUiWidgetComponents() {
     REGISTER_COMPONENT(AspectRatioFitter,
                        Property("aspectMode", &AspectRatioFitter::aspectMode, &AspectRatioFitter::SetAspectMode),
                        Property("aspectRatio", &AspectRatioFitter::aspectRatio, &AspectRatioFitter::SetAspectRatio));
+    REGISTER_COMPONENT(AnimationPlayer,
+                       Field("m_clips", &AnimationPlayer::m_clips),
+                       Field("m_playOnEnable", &AnimationPlayer::m_playOnEnable),
+                       Field("m_unscaledTime", &AnimationPlayer::m_unscaledTime));
+    REGISTER_COMPONENT(Scrollbar, Inherit<Selectable>(),
+                       Property("handleRect", &Scrollbar::handleRect, &Scrollbar::SetHandleRect),
+                       Property("direction", &Scrollbar::direction, &Scrollbar::SetDirection),
+                       Property("value", &Scrollbar::value, &Scrollbar::SetValueWithoutNotify),
+                       Property("size", &Scrollbar::size, &Scrollbar::SetSize));
     REGISTER_COMPONENT(ScrollRect,
                        Property("content", &ScrollRect::content, &ScrollRect::SetContent),
                        Property("viewport", &ScrollRect::viewport, &ScrollRect::SetViewport),
@@ -71,7 +82,17 @@ void RegisterUiWidgetComponents() {
                        Property("elasticity", &ScrollRect::elasticity, &ScrollRect::SetElasticity),
                        Property("inertia", &ScrollRect::inertia, &ScrollRect::SetInertia),
                        Property("decelerationRate", &ScrollRect::decelerationRate, &ScrollRect::SetDecelerationRate),
-                       Property("scrollSensitivity", &ScrollRect::scrollSensitivity, &ScrollRect::SetScrollSensitivity));
+                       Property("scrollSensitivity", &ScrollRect::scrollSensitivity, &ScrollRect::SetScrollSensitivity),
+                       Property("horizontalScrollbar", &ScrollRect::horizontalScrollbar, &ScrollRect::SetHorizontalScrollbar),
+                       Property("verticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar),
+                       Property("horizontalScrollbarVisibility", &ScrollRect::horizontalScrollbarVisibility,
+                                &ScrollRect::SetHorizontalScrollbarVisibility),
+                       Property("verticalScrollbarVisibility", &ScrollRect::verticalScrollbarVisibility,
+                                &ScrollRect::SetVerticalScrollbarVisibility),
+                       Property("horizontalScrollbarSpacing", &ScrollRect::horizontalScrollbarSpacing,
+                                &ScrollRect::SetHorizontalScrollbarSpacing),
+                       Property("verticalScrollbarSpacing", &ScrollRect::verticalScrollbarSpacing,
+                                &ScrollRect::SetVerticalScrollbarSpacing));
     REGISTER_COMPONENT(InputFieldCaret, Property("color", &InputFieldCaret::color, &InputFieldCaret::SetColor));
     // The limits and types before the text, so a template's text is filtered by them.
     REGISTER_COMPONENT(InputField, Inherit<Selectable>(),

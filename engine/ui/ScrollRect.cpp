@@ -140,6 +140,106 @@ bool ScrollRect::PointerInView(const PointerEventData& e, Vector2& local) const 
     return view && view->ScreenPointToLocalPoint(e.position, local);
 }
 
+bool ScrollRect::AcceptsDrag(Vector2 travel) const {
+    if (m_horizontal && m_vertical) return true;
+    if (m_horizontal) return std::fabs(travel.x) > std::fabs(travel.y);
+    if (m_vertical) return std::fabs(travel.y) >= std::fabs(travel.x);
+    return false;
+}
+
+void ScrollRect::SetScrollbar(int axis, Scrollbar* bar) {
+    if (m_listening) ListenToScrollbars(false);
+    m_scrollbars[axis] = bar;
+    if (isActiveAndEnabled()) ListenToScrollbars(true);
+}
+
+void ScrollRect::ListenToScrollbars(bool on) {
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = m_scrollbars[axis].Get();
+        if (on && bar) {
+            m_scrollbarListeners[axis] = bar->onValueChanged.Add([this, axis](float v) { OnScrollbarValue(axis, v); });
+        } else if (!on && bar && m_scrollbarListeners[axis]) {
+            bar->onValueChanged.Remove(m_scrollbarListeners[axis]);
+        }
+        if (!on) m_scrollbarListeners[axis] = 0;
+    }
+    m_listening = on;
+}
+
+void ScrollRect::OnScrollbarValue(int axis, float value) {
+    if (m_settingFromBar) return;
+    SetNormalizedPosition(value, axis);
+}
+
+bool ScrollRect::ScrollingNeeded(int axis) const {
+    return m_contentBounds.size()[axis] > m_viewBounds.size()[axis] + 0.01f;
+}
+
+void ScrollRect::UpdateScrollbars(Vector2 offset) {
+    m_settingFromBar = true;
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = m_scrollbars[axis].Get();
+        if (!bar) continue;
+        float contentSize = m_contentBounds.size()[axis];
+        float size = contentSize > 0.f
+                         ? Clamp01((m_viewBounds.size()[axis] - std::fabs(offset[axis])) / contentSize)
+                         : 1.f;
+        bar->SetSize(size);
+        bar->SetValueWithoutNotify(NormalizedPosition(axis));
+    }
+    m_settingFromBar = false;
+}
+
+void ScrollRect::UpdateScrollbarVisibility() {
+    const bool enabledAxis[2] = {m_horizontal, m_vertical};
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = m_scrollbars[axis].Get();
+        if (!bar) continue;
+        bool show = m_visibility[axis] == ScrollbarVisibility::Permanent ? enabledAxis[axis]
+                                                                           : enabledAxis[axis] && ScrollingNeeded(axis);
+        if (bar->gameObject().activeSelf() != show) bar->gameObject().SetActive(show);
+    }
+    ExpandViewportForScrollbars();
+}
+
+// Only a viewport that is a stretched child of this view can give room to the bars; it then covers the
+// view less the room of each bar that shows and expands it, and the horizontal bar stops short of a
+// showing vertical one.
+void ScrollRect::ExpandViewportForScrollbars() {
+    RectTransform* view = m_viewport.Get();
+    Scrollbar* hbar = m_scrollbars[0].Get();
+    Scrollbar* vbar = m_scrollbars[1].Get();
+    bool hExpand = hbar && m_visibility[0] == ScrollbarVisibility::AutoHideAndExpandViewport;
+    bool vExpand = vbar && m_visibility[1] == ScrollbarVisibility::AutoHideAndExpandViewport;
+    if (!hExpand && !vExpand) return;
+    bool hShown = hbar && hbar->gameObject().activeSelf();
+    bool vShown = vbar && vbar->gameObject().activeSelf();
+    auto* hRect = hbar ? dynamic_cast<RectTransform*>(&hbar->transform()) : nullptr;
+    auto* vRect = vbar ? dynamic_cast<RectTransform*>(&vbar->transform()) : nullptr;
+    float hRoom = (hExpand && hShown && hRect) ? hRect->rect().height + m_spacing[0] : 0.f;
+    float vRoom = (vExpand && vShown && vRect) ? vRect->rect().width + m_spacing[1] : 0.f;
+    if (view && view->parent() == &transform() && view->anchorMin() == Vector2(0.f) && view->anchorMax() == Vector2(1.f)) {
+        Vector2 size(-vRoom, -hRoom);
+        // The bars sit on the right and at the bottom: the viewport keeps its top-left corner.
+        Vector2 position(-vRoom * (1.f - view->pivot().x), hRoom * view->pivot().y);
+        if (view->sizeDelta() != size) view->SetSizeDelta(size);
+        if (view->anchoredPosition() != position) view->SetAnchoredPosition(position);
+    }
+    if (hRect && hExpand && hRect->anchorMin().x == 0.f && hRect->anchorMax().x == 1.f) {
+        float width = vShown && vRect ? -(vRect->rect().width + m_spacing[1]) : 0.f;
+        Vector2 sd = hRect->sizeDelta();
+        if (sd.x != width) {
+            hRect->SetSizeDelta({width, sd.y});
+            hRect->SetAnchoredPosition({width * hRect->pivot().x, hRect->anchoredPosition().y});
+        }
+    }
+}
+
+void ScrollRect::RefreshAfterMove() {
+    UpdateBounds();
+    UpdateScrollbars(CalculateOffset({0.f, 0.f}));
+}
+
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_velocity = {0.f, 0.f}; }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
@@ -195,9 +295,11 @@ void ScrollRect::OnScroll(PointerEventData&, Vector2 scrollDelta) {
 void ScrollRect::OnEnable() {
     LayoutRebuilder::EnsureRunning();
     m_hasPrev = false;
+    ListenToScrollbars(true);
 }
 
 void ScrollRect::OnDisable() {
+    ListenToScrollbars(false);
     m_dragging = false;
     m_scrolling = false;
     m_velocity = {0.f, 0.f};
@@ -240,12 +342,14 @@ void ScrollRect::LateUpdate() {
     }
     if (!m_hasPrev || m_viewBounds != m_prevViewBounds || m_contentBounds != m_prevContentBounds ||
         now != m_prevPosition) {
+        UpdateScrollbars(CalculateOffset({0.f, 0.f}));
         if (m_hasPrev) onValueChanged.Invoke(normalizedPosition());
         m_prevViewBounds = m_viewBounds;
         m_prevContentBounds = m_contentBounds;
         m_prevPosition = now;
         m_hasPrev = true;
     }
+    UpdateScrollbarVisibility();
     m_scrolling = false;
 }
 

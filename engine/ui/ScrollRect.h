@@ -3,12 +3,17 @@
 // and slows down by decelerationRate per second. The content is a child of the viewport; its rectangle
 // (usually sized by a content size fitter over a layout group) is what can scroll. Buttons inside keep
 // working: a press that turns into a drag goes to the scroll view, and the button lets go without a click.
+// A view that moves on one axis only takes drags that start along that axis, so a list on a row of pages
+// leaves the sideways swipes to the pages. Optional scrollbars show where the view is: always, only when
+// there is something to scroll, or only then with the viewport stretched over the hidden bar's room.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/input/ListenerList.h"
+#include "engine/ui/ILayoutElement.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 
 namespace engine {
 
@@ -17,9 +22,12 @@ class ScrollRect : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler,
-                   public IScrollHandler {
+                   public IScrollHandler,
+                   public IDragDirectionFilter,
+                   public ILayoutElement {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
+    enum class ScrollbarVisibility { Permanent, AutoHide, AutoHideAndExpandViewport };
 
     // The normalized position after every change.
     ListenerList<Vector2> onValueChanged;
@@ -47,6 +55,20 @@ public:
     float scrollSensitivity() const { return m_scrollSensitivity; }
     void SetScrollSensitivity(float v) { m_scrollSensitivity = v; }
 
+    Scrollbar* horizontalScrollbar() const { return m_scrollbars[0].Get(); }
+    void SetHorizontalScrollbar(Scrollbar* bar) { SetScrollbar(0, bar); }
+    Scrollbar* verticalScrollbar() const { return m_scrollbars[1].Get(); }
+    void SetVerticalScrollbar(Scrollbar* bar) { SetScrollbar(1, bar); }
+    ScrollbarVisibility horizontalScrollbarVisibility() const { return m_visibility[0]; }
+    void SetHorizontalScrollbarVisibility(ScrollbarVisibility v) { m_visibility[0] = v; }
+    ScrollbarVisibility verticalScrollbarVisibility() const { return m_visibility[1]; }
+    void SetVerticalScrollbarVisibility(ScrollbarVisibility v) { m_visibility[1] = v; }
+    // Gap between the viewport and a bar that expands it, and between the two bars.
+    float horizontalScrollbarSpacing() const { return m_spacing[0]; }
+    void SetHorizontalScrollbarSpacing(float v) { m_spacing[0] = v; }
+    float verticalScrollbarSpacing() const { return m_spacing[1]; }
+    void SetVerticalScrollbarSpacing(float v) { m_spacing[1] = v; }
+
     // Content units per second.
     Vector2 velocity() const { return m_velocity; }
     void SetVelocity(Vector2 v) { m_velocity = v; }
@@ -66,6 +88,13 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e, Vector2 scrollDelta) override;
+    bool AcceptsDrag(Vector2 travel) const override;
+
+    // A scroll view has no size of its own to offer a layout: what holds it decides.
+    float minSize(int) const override { return -1.f; }
+    float preferredSize(int) const override { return -1.f; }
+    float flexibleSize(int) const override { return -1.f; }
+    int layoutPriority() const override { return -1; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -78,6 +107,10 @@ public:
     static float RubberDelta(float overStretching, float viewSize);
     // A critically damped spring step towards `target` (the value and speed after `dt`).
     static float SmoothDamp(float current, float target, float& speed, float smoothTime, float dt);
+
+protected:
+    // Bounds, scrollbars and the value event, for views that move their content themselves.
+    void RefreshAfterMove();
 
 private:
     struct Bounds {
@@ -92,6 +125,14 @@ private:
     float NormalizedPosition(int axis) const;
     void SetNormalizedPosition(float value, int axis);
     bool PointerInView(const PointerEventData& e, Vector2& local) const;
+    void SetScrollbar(int axis, Scrollbar* bar);
+    void ListenToScrollbars(bool on);
+    void OnScrollbarValue(int axis, float value);
+    // Scrolling is possible on the axis: the content is longer than the view.
+    bool ScrollingNeeded(int axis) const;
+    void UpdateScrollbars(Vector2 offset);
+    void UpdateScrollbarVisibility();
+    void ExpandViewportForScrollbars();
 
     Ref<RectTransform> m_content;
     Ref<RectTransform> m_viewport;
@@ -113,6 +154,13 @@ private:
     Bounds m_prevViewBounds, m_prevContentBounds;
     Vector2 m_prevPosition{0.f};
     bool m_hasPrev = false;
+
+    Ref<Scrollbar> m_scrollbars[2];
+    int m_scrollbarListeners[2] = {0, 0};
+    ScrollbarVisibility m_visibility[2] = {ScrollbarVisibility::Permanent, ScrollbarVisibility::Permanent};
+    float m_spacing[2] = {0.f, 0.f};
+    bool m_listening = false;
+    bool m_settingFromBar = false;
 };
 
 }  // namespace engine
