@@ -59,7 +59,7 @@ InputScriptResult ParseInputScript(const std::string& text, const std::string& f
         }
 
         std::vector<std::string> args(w.begin() + 3, w.end());
-        if (!args.empty() && args[0] == "world") {
+        if (!args.empty() && args[0] == "world" && w[2] != "type") {
             a.world = true;
             args.erase(args.begin());
         }
@@ -101,12 +101,12 @@ InputScriptResult ParseInputScript(const std::string& text, const std::string& f
             a.kind = ScriptAction::Kind::Key;
             a.key = args[0];
         } else if (verb == "type") {
-            if (a.world) return fail("type wants text, not a position");
             // The text is the rest of the line as written, spaces inside it kept.
             const size_t at = line.find("type", line.find(w[1]) + w[1].size());
             std::string typed = line.substr(at + 4);
             typed.erase(0, typed.find_first_not_of(" \t"));
             typed.erase(typed.find_last_not_of(" \t\r") + 1);
+            if (typed.empty()) return fail("type wants the text to type");
             a.kind = ScriptAction::Kind::Type;
             a.text = typed;
         } else {

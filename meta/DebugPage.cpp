@@ -74,7 +74,9 @@ std::string DebugPage::InfoText() {
     if (logs.empty()) out += "  (empty)\n";
     for (const auto& [module, lines] : logs) {
         out += "[" + module + "]\n";
-        for (const std::string& line : lines) out += "  " + line + "\n";
+        // Each line starts with its module's tag, which the heading already says.
+        const std::string tag = "[" + module + "] ";
+        for (const std::string& line : lines) out += "  " + (line.rfind(tag, 0) == 0 ? line.substr(tag.size()) : line) + "\n";
     }
     return out;
 }

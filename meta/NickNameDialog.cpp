@@ -6,6 +6,7 @@
 #include "persistence/DataManager.h"
 #include "persistence/Guid.h"
 #include "shell/ClassExt.h"
+#include "shell/DebugLog.h"
 #include "shell/managers/AudioManager.h"
 #include "ui/MessageTips.h"
 #include "ui/UIText.h"
@@ -75,6 +76,7 @@ bool NickNameDialog::On_OK() {
     AccountInfo& account = data.GetAccountInfo();
     account.username = name;
     account.displayName = name;
+    DebugLog::Log("player name: " + name, "NickNameDialog");
     return true;
 }
 
