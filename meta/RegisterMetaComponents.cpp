@@ -1,5 +1,6 @@
 #include "meta/RegisterMetaComponents.h"
 
+#include "config/RegisterConfigComponents.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "meta/ABSelectionDialog.h"
 #include "meta/DebugPage.h"
@@ -14,6 +15,7 @@ using namespace engine::registration;
 
 void RegisterMetaComponents() {
     RegisterPuzzlePageComponents();
+    RegisterConfigComponents();  // the templates' localized labels
     REGISTER_COMPONENT(OnOffSwitch,
                        Field("m_track", &OnOffSwitch::m_track),
                        Field("m_knob", &OnOffSwitch::m_knob),

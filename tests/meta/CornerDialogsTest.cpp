@@ -10,7 +10,9 @@
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/TextMeasurer.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/UISystem.h"
 #include "meta/ABSelectionDialog.h"
 #include "meta/DebugPage.h"
 #include "meta/LanguageDialog.h"
@@ -43,6 +45,20 @@ using namespace engine;
 constexpr float kDt = 1.f / 60.f;
 constexpr int kEN = 1, kCN = 2, kFR = 4, kDE = 5;
 
+// Every glyph is half the font size wide, every line one font size tall: enough for a press in a field
+// to find its place in the text.
+class FixedWidthMeasurer : public TextMeasurer {
+public:
+    TextLayout Layout(const std::vector<TextRun>& runs, const TextFormat& format, float) override {
+        std::string text;
+        for (auto& r : runs) text += r.text;
+        TextLayout layout;
+        layout.width = static_cast<float>(text.size()) * format.fontSize * 0.5f;
+        layout.height = static_cast<float>(format.fontSize);
+        return layout;
+    }
+};
+
 class CornerDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,6 +80,7 @@ protected:
         SceneManager::RegisterScene(UIPage::MainScene, [this](Scene&) { ++mainSceneLoads; });
         engine.System<Input>();
         engine.System<TextInput>();
+        engine.System<UISystem>().SetTextMeasurer(&m_measurer);
 
         GameObject& cam = GameObject::Create("Main Camera");
         cam.SetTag(Camera::kMainCameraTag);
@@ -149,11 +166,12 @@ protected:
         }
         return nullptr;
     }
-    static std::string Label(const Ref<Text>& t) { return t ? t->text() : std::string("<none>"); }
+    static std::string Label(const Ref<engine::Text>& t) { return t ? t->text() : std::string("<none>"); }
     static std::string Title(const UIDialog& d) { return Label(d.m_titlebar->m_title); }
     static int StoredLanguage() { return PrefStore::Instance().GetInt(LocalSettings::KEY_LANGUAGE_TYPE, 0); }
     static void StoreLanguage(int id) { LocManager::Instance().SetLanguage(id); }
 
+    FixedWidthMeasurer m_measurer;
     Engine engine;
     shelltest::RecordingAudioDevice m_audio;
     int mainSceneLoads = 0;
@@ -209,13 +227,13 @@ TEST_F(CornerDialogsTest, LanguageEntryTwiceFromFrenchGivesChineseThenEnglish) {
     EXPECT_EQ(Label(dlg->m_languageText), "简体中文");
     auto* music = dlg->m_musicSwitch->gameObject().transform().parent()->Find("Label");
     ASSERT_NE(music, nullptr);
-    EXPECT_EQ(music->gameObject().GetComponent<Text>()->text(), "音乐");
+    EXPECT_EQ(music->gameObject().GetComponent<engine::Text>()->text(), "音乐");
 
     Tap(dlg->m_languageBtn.Get());
     EXPECT_EQ(StoredLanguage(), kEN);
     EXPECT_EQ(Title(*dlg), "SETTINGS");
     EXPECT_EQ(Label(dlg->m_languageText), "ENGLISH");
-    EXPECT_EQ(music->gameObject().GetComponent<Text>()->text(), "MUSIC");
+    EXPECT_EQ(music->gameObject().GetComponent<engine::Text>()->text(), "MUSIC");
     EXPECT_EQ(Label(dlg->m_versionText), "Version 0.4.0.2144");
 }
 
@@ -301,7 +319,7 @@ TEST_F(CornerDialogsTest, LanguageListOffersEveryLanguageAndTakesTheChoice) {
     ASSERT_EQ(list->m_btns.size(), 12u);
     EXPECT_EQ(list->m_langList, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     auto caption = [](const LanguageButton& b) {
-        return b.gameObject().transform().Find("Text")->gameObject().GetComponent<Text>()->text();
+        return b.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>()->text();
     };
     EXPECT_EQ(caption(*list->m_btns[4]), "DEUTSCH");
     EXPECT_EQ(caption(*list->m_btns[5]), "日本語");
