@@ -51,6 +51,7 @@ void DebugPage::OnDestroy() {
 
 void DebugPage::Show() {
     UIPage::Show();
+    DebugLog::Log("developer page", kModule);
     const bool tools = BuildSystemConfig::IsTestToolsOn();
     if (Button* b = m_levelsBtn.Get()) b->gameObject().SetActive(tools);
     if (Button* b = m_abBtn.Get()) b->gameObject().SetActive(tools);

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "meta/MetaText.h"
+#include "shell/DebugLog.h"
 #include "shell/managers/AudioManager.h"
 
 using namespace engine;
@@ -87,6 +88,7 @@ void LanguageDialog::On_ClickButton(int index) {
     const int before = loc.GetLanguage();
     const int after = m_langList[static_cast<size_t>(index)];
     loc.SetLanguage(after);
+    DebugLog::Log("language " + std::to_string(before) + " -> " + std::to_string(after), "LanguageDialog");
     loc.LanguageConfigChange(before, after);
     Close();
 }

@@ -109,6 +109,7 @@ void SettingsDialog::On_ToggleMusic() {
     AudioManager::Click();
     const bool on = !LocalSettings::Music();
     LocalSettings::SetMusic(on);
+    DebugLog::Log(std::string("music ") + (on ? "on" : "off"), LogModule);
     if (m_musicSwitch) m_musicSwitch->SetState(on);
 }
 
@@ -116,6 +117,7 @@ void SettingsDialog::On_ToggleSoundFX() {
     AudioManager::Click();
     const bool on = !LocalSettings::SoundFx();
     LocalSettings::SetSoundFx(on);
+    DebugLog::Log(std::string("sound ") + (on ? "on" : "off"), LogModule);
     if (m_soundSwitch) m_soundSwitch->SetState(on);
 }
 
@@ -127,6 +129,7 @@ void SettingsDialog::On_ClickLanguage() {
     const int before = loc.GetLanguage();
     const int after = ToggledLanguage(before);
     loc.SetLanguage(after);
+    DebugLog::Log("language " + std::to_string(before) + " -> " + std::to_string(after), LogModule);
     loc.LanguageConfigChange(before, after);
 }
 
