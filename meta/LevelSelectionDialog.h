@@ -43,7 +43,6 @@ class LevelSelectionDialog : public UIDialog {
 public:
     static constexpr float ScrollDelay = 0.5f;
     static constexpr float ScrollSeconds = 0.2f;
-    static constexpr const char* LogModule = "DataManager";
 
     // The current cell's number (a level), shared by every list.
     static inline int CurrentCell = 1;

@@ -167,14 +167,14 @@ TEST_F(MetaTextFit, EveryCornerDialogTextFitsItsLabelWholeInEveryLanguage) {
     }
 }
 
-// A name the player typed may be long: the field shows it, and a label given it from code shrinks and
-// then ends in an ellipsis instead of running out of its box.
+// A label given its text from code (the language entry) shrinks like a localized one and, past its
+// smallest size, ends in an ellipsis instead of running out of its button.
 TEST_F(MetaTextFit, ALongNameInACodeSetLabelEndsInAnEllipsis) {
     Transform& pages = BuildCanvas(540, 960);
     GameObject* go = UIPage::CreateFromPrefab("SettingsDialog", false, &pages);
     ASSERT_NE(go, nullptr);
     m_engine.Tick(1.f / 60.f);
-    Text* label = go->transform().Find("Dialog/Name/Button/Label")->gameObject().GetComponent<Text>();
+    Text* label = go->transform().Find("Dialog/Language/Entry/Label")->gameObject().GetComponent<Text>();
     label->SetText("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
     const ScreenRect box = label->rectTransform()->GetScreenRect();
     const TextFitResult fit = label->FitIn({box.width, box.height}, Graphic::PixelScaleOf(label->LocalToScreenMatrix()));
