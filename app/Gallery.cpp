@@ -234,12 +234,15 @@ void BuildPreviews(Transform& page) {
 // The level dialogs, opened live over the gallery by the digit keys (a script's "key 1"):
 //   1 win, 2 lose with a paid skip, 3 quit confirmation, 4 the same after Quit (the list),
 //   5 level start on level 12 (the target), 6-9 level start on level 30 with 0-3 wins in a row,
-//   0 the win-streak tip.
+//   0 the win-streak tip. S opens the settings dialog, which off the main scene has its home button.
 class GalleryLevelDialogs : public Component {
 public:
     void Update() override {
         for (int digit = 0; digit <= 9; ++digit) {
             if (Input::GetKeyDown(static_cast<Key>(static_cast<int>(Key::Num0) + digit))) Open(digit);
+        }
+        if (Input::GetKeyDown(Key::S)) {
+            if (auto* dlg = Create<UIDialog>(UIConst::SettingsDialog)) dlg->Popup();
         }
     }
     const char* TypeName() const override { return "GalleryLevelDialogs"; }

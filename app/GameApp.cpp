@@ -25,7 +25,11 @@
 #include "engine/resources/SceneFiles.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "meta/ABSelectionDialog.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +43,26 @@
 namespace app {
 
 namespace {
+
+// A quit asked for by the game itself (the A/B switch); the loop ends after the frame.
+bool s_quitRequested = false;
+
+// Typed text as the platform brings it: text events of at most 31 bytes, cut between characters.
+void PushTextEvents(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.size(), at + 31);
+        while (end > at && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.timestamp = SDL_GetTicks();
+        const std::string part = text.substr(at, end - at);
+        std::copy(part.begin(), part.end(), event.text.text);
+        event.text.text[part.size()] = '\0';
+        SDL_PushEvent(&event);
+        at = end;
+    }
+}
 
 void FeedPlatformEvent(const engine::PlatformEvent& e, bool& quit) {
     if (e.type == engine::PlatformEventType::AppPause || e.type == engine::PlatformEventType::Quit) {
@@ -224,6 +248,8 @@ int RunGame(const Options& options) {
         }
 
         ScriptPlayer player(std::move(script));
+        player.SetTyper(PushTextEvents);
+        ABSelectionDialog::QuitApplication = [] { s_quitRequested = true; };
         Autoplay autoplay(options.autoplay);
         InstallHint();
         std::vector<bool> taken(options.screenshots.size(), false);
@@ -242,6 +268,7 @@ int RunGame(const Options& options) {
         for (long long frame = 1; !quit; ++frame) {
             const auto frameStart = std::chrono::steady_clock::now();
             for (auto& e : sdl.PollEvents()) FeedPlatformEvent(e, quit);
+            if (s_quitRequested) quit = true;
             player.Feed(frame, runTime);
             autoplay.Feed(frame);
 

@@ -59,14 +59,14 @@ InputScriptResult ParseInputScript(const std::string& text, const std::string& f
         }
 
         std::vector<std::string> args(w.begin() + 3, w.end());
-        if (!args.empty() && args[0] == "world") {
+        if (!args.empty() && args[0] == "world" && w[2] != "type") {
             a.world = true;
             args.erase(args.begin());
         }
         std::vector<float> nums;
         for (auto& s : args) {
             float v = 0.f;
-            if (w[2] == "key") break;
+            if (w[2] == "key" || w[2] == "type") break;
             if (!ParseFloat(s, v)) return fail("not a number: \"" + s + "\"");
             nums.push_back(v);
         }
@@ -100,8 +100,17 @@ InputScriptResult ParseInputScript(const std::string& text, const std::string& f
             if (args.size() != 1 || a.world) return fail("key wants one key name");
             a.kind = ScriptAction::Kind::Key;
             a.key = args[0];
+        } else if (verb == "type") {
+            // The text is the rest of the line as written, spaces inside it kept.
+            const size_t at = line.find("type", line.find(w[1]) + w[1].size());
+            std::string typed = line.substr(at + 4);
+            typed.erase(0, typed.find_first_not_of(" \t"));
+            typed.erase(typed.find_last_not_of(" \t\r") + 1);
+            if (typed.empty()) return fail("type wants the text to type");
+            a.kind = ScriptAction::Kind::Type;
+            a.text = typed;
         } else {
-            return fail("unknown action \"" + verb + "\" (tap, drag, wheel, key)");
+            return fail("unknown action \"" + verb + "\" (tap, drag, wheel, key, type)");
         }
         result.script.actions.push_back(a);
     }

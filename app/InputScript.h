@@ -7,6 +7,8 @@
 //   frame 30 wheel 1                  notches (+ zooms in), at the screen centre
 //   frame 30 wheel -2 200 300         notches at a screen point
 //   frame 40 key back                 back, enter, space, left, right, up, down, or a letter/digit
+//   frame 50 type Ada Lovelace        text typed into the focused field (UTF-8, spaces kept), as the
+//                                     platform's text events bring it; the rest of the line, up to a #
 #pragma once
 
 #include <string>
@@ -15,7 +17,7 @@
 namespace app {
 
 struct ScriptAction {
-    enum class Kind { Tap, Drag, Wheel, Key };
+    enum class Kind { Tap, Drag, Wheel, Key, Type };
     enum class Due { Frame, Time };
 
     Due due = Due::Frame;
@@ -29,6 +31,7 @@ struct ScriptAction {
     float wheel = 0.f;
     bool hasPosition = false;  // wheel with an explicit point
     std::string key;
+    std::string text;  // Type: what is typed
     int line = 0;
 };
 

@@ -18,6 +18,8 @@
 #include "puzzle/page/JamPage.h"
 #include "puzzle/page/JamScene.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
+#include "meta/DebugPage.h"
+#include "meta/RegisterMetaComponents.h"
 #include "shell/boot/GlobalStatus.h"
 #include "shell/boot/MultiBoot.h"
 #include "shell/UIConst.h"
@@ -33,9 +35,12 @@ void RegisterComponents() {
     RegisterPuzzleBoardComponents();
     RegisterPuzzleCollectComponents();
     RegisterPuzzlePageComponents();
+    RegisterMetaComponents();
 }
 
 namespace {
+
+constexpr std::string_view kGalleryScene = "KnotwellGallery";
 
 // The main scene: the board over the collect area under the game page, which plays the level a
 // caller chose (handed down here, as the page may not look at the boot's state) or the profile's.
@@ -74,6 +79,9 @@ bool BuildStartScene(SceneContext& context) {
     }
     RegisterBootScenes();
     engine::SceneManager::RegisterScene(std::string(UIConst::MainSceneName), BuildMainScene);
+    // The developer page's UI test button opens the gallery as a scene of its own.
+    engine::SceneManager::RegisterScene(std::string(kGalleryScene), [](engine::Scene&) { BuildGallery(); });
+    DebugPage::OpenUiTestPage = [] { engine::SceneManager::LoadScene(std::string(kGalleryScene)); };
     if (o.level > 0) {
         StartAtLevel(o.level);
     } else {

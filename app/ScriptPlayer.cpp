@@ -4,6 +4,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/TextInput.h"
 
 #include <algorithm>
 #include <cctype>
@@ -88,6 +89,10 @@ void ScriptPlayer::Begin(const ScriptAction& a, long long frame, double time) {
             Input::FeedKey(k, true);
             break;
         }
+        case ScriptAction::Kind::Type:
+            if (m_typer) m_typer(a.text);
+            else engine::TextInput::FeedText(a.text);
+            return;  // nothing to finish
     }
     m_active.push_back({a, frame, time, 0});
 }
@@ -116,6 +121,7 @@ bool ScriptPlayer::Continue(Active& act, long long frame, double time) {
             return false;
         }
         case ScriptAction::Kind::Wheel:
+        case ScriptAction::Kind::Type:
             return true;
     }
     return true;

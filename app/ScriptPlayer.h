@@ -4,6 +4,8 @@
 
 #include "app/InputScript.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -14,6 +16,10 @@ public:
 
     // Call once per frame before the engine ticks; `frame` counts from 1, `time` is unscaled seconds.
     void Feed(long long frame, double time);
+    // Where typed text goes: the program hands it to the platform as text events. Without one it goes
+    // straight to the engine's text input.
+    using Typer = std::function<void(const std::string&)>;
+    void SetTyper(Typer typer) { m_typer = std::move(typer); }
     bool Finished() const { return m_next >= m_script.actions.size() && m_active.empty(); }
 
 private:
@@ -30,6 +36,7 @@ private:
     InputScript m_script;
     size_t m_next = 0;
     std::vector<Active> m_active;
+    Typer m_typer;
 };
 
 }  // namespace app

@@ -13,7 +13,7 @@
 //
 // The list is the one source of names and values; the enum and the name table below are made from it.
 // New ids go into the free values of their block: 1-184 general, 401-440 and 551-593 hub features,
-// 616-709 teams and chat, 3182-3199 privacy, 4100-4254 items, boosters, elements and board tips, 4401-4420 element names.
+// 616-709 teams and chat, 1000-1023 settings, language and names, 3182-3199 privacy, 4100-4254 items, boosters, elements and board tips, 4401-4420 element names.
 #define KNOTWELL_TEXT_IDS(X)          \
     X(KEY_YES, 1)                     \
     X(KEY_NO, 2)                      \
@@ -82,6 +82,18 @@
     X(KEY_JOINED_TEAM, 704)           \
     X(KEY_LEFT_TEAM, 705)             \
     X(KEY_KICKED_TEAM, 706)           \
+    X(KEY_SETTINGS, 1000)             \
+    X(KEY_MUSIC, 1001)                \
+    X(KEY_SOUND, 1002)                \
+    X(KEY_LANGUAGE, 1003)             \
+    X(KEY_CHANGE_NAME, 1004)          \
+    X(KEY_FEEDBACK, 1005)             \
+    X(KEY_PRIVACY, 1006)              \
+    X(KEY_HOME, 1007)                 \
+    X(KEY_VERSION_N, 1008)            \
+    X(KEY_NICKNAME, 1009)             \
+    X(KEY_NICKNAME_TEXT, 1010)        \
+    X(KEY_COMING_SOON, 1011)          \
     X(KEY_STR_3186, 3186)             \
     X(KEY_DONT_SELL_MYINFO, 3187)     \
     X(KEY_LIMIT_SHARE, 3188)          \

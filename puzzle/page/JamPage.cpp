@@ -496,7 +496,10 @@ void JamPage::FlyProps(int propId, int n, int count) {
 
 void JamPage::On_ClickSettings() {
     AudioManager::Click();
-    DebugLog::Log("settings dialog comes later", kModule);
+    // By name through the page stack: the dialog lives in a folder above this one.
+    GameObject* go = CreateFromPrefab(UIConst::SettingsDialog, true);
+    if (auto* dialog = go ? go->GetComponent<UIDialog>() : nullptr) dialog->Popup();
+    else DebugLog::LogError("no settings dialog", kModule);
 }
 
 void JamPage::LateUpdate() { FitPropBar(); }

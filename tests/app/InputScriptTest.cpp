@@ -54,12 +54,33 @@ TEST(InputScriptTest, ErrorsNameTheLine) {
         {"frame 1 drag 1 2 3 4 0\n", "script:1: a drag lasts"},
         {"frame 1 tap 1 two\n", "script:1: not a number"},
         {"frame 1\n", "script:1: expected"},
+        {"frame 1 type   # nothing\n", "script:1: type wants the text"},
     };
     for (auto& c : cases) {
         auto r = ParseInputScript(c.text);
         EXPECT_EQ(r.error.rfind(c.expect, 0), 0u) << c.text << " -> " << r.error;
         EXPECT_TRUE(r.script.actions.empty());
     }
+}
+
+// Typed text is the rest of the line as written: spaces inside kept, the comment and the line's ends
+// dropped, any script (the due value may appear in the text too).
+TEST(InputScriptTest, TypeKeepsTheTextAsWritten) {
+    auto r = ParseInputScript(
+        "frame 7 type Ada  Lovelace   # the new name\n"
+        "time 2 type 李小龙 7\n"
+        "frame 9 type 9 lives\r\n"
+        "frame 10 type world\n");
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    auto& a = r.script.actions;
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0].kind, ScriptAction::Kind::Type);
+    EXPECT_EQ(a[0].text, "Ada  Lovelace");
+    EXPECT_EQ(a[1].text, "李小龙 7");
+    EXPECT_EQ(a[2].frame, 9);
+    EXPECT_EQ(a[2].text, "9 lives");
+    EXPECT_EQ(a[3].text, "world");
+    EXPECT_FALSE(a[3].world);
 }
 
 // The demonstration scripts in data/scripts must keep parsing as the format grows.

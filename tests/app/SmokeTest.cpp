@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -112,6 +113,34 @@ TEST(SmokeTest, TheShippedScriptWinsALevelPressesContinueAndWinsTheNext) {
         EXPECT_TRUE(contains(analytics, label)) << label;
     }
     EXPECT_TRUE(contains(analytics, "\"name\":\"level3\"")) << "the second level is reported too";
+    fs::remove_all(dir);
+}
+
+// The settings tour as a player plays it: the switches, the language there and back and then German from
+// the list, a refused one-letter name and an accepted typed one (through the platform's text events), and
+// the developer page on the fifth tap of the version line only.
+TEST(SmokeTest, TheSettingsTourSwitchesRenamesAndOpensTheDeveloperPage) {
+    fs::path dir = TempDir("settings");
+    const fs::path log = dir / "settings.log";
+    const fs::path script = fs::path(KNOTWELL_SOURCE_ROOT) / "data" / "scripts" / "settings-tour.txt";
+    ASSERT_EQ(RunGame("--headless --level 2 --fixed-dt 0.0166667 --frames 800 --script " + script.string() +
+                      " --data-dir " + (dir / "data").string() + " --log " + log.string()),
+              0);
+    std::vector<std::string> lines;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    auto count = [&](const std::string& what) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+    };
+    EXPECT_EQ(count("[SettingsDialog] music off"), 1);
+    EXPECT_EQ(count("[SettingsDialog] sound off"), 1);
+    EXPECT_EQ(count("[SettingsDialog] language 1 -> 2"), 1);
+    EXPECT_EQ(count("[SettingsDialog] language 2 -> 1"), 1);
+    EXPECT_EQ(count("[LanguageDialog] language 1 -> 5"), 1);
+    EXPECT_EQ(count("player name: "), 1) << "the one-letter name is refused";
+    EXPECT_EQ(count("[NickNameDialog] player name: Ada Lovelace"), 1);
+    EXPECT_EQ(count("[DebugPage] developer page"), 1);
+    EXPECT_EQ(count("error"), 0);
     fs::remove_all(dir);
 }
 
