@@ -11,7 +11,7 @@
 #include "puzzle/page/MergePropItem.h"
 #include "puzzle/page/MergePropsScreenMask.h"
 #include "puzzle/page/NewGameDialog.h"
-#include "puzzle/page/ProfileAssetCount.h"
+#include "ui/ProfileAssetCount.h"
 #include "puzzle/page/WinDialog.h"
 #include "puzzle/page/WinCelebration.h"
 #include "puzzle/board/CameraHandler.h"
@@ -21,7 +21,6 @@ using namespace engine::registration;
 
 void RegisterPuzzlePageComponents() {
     RegisterGameUiComponents();
-    REGISTER_COMPONENT(ProfileAssetCount, Field("m_number", &ProfileAssetCount::m_number));
     REGISTER_COMPONENT(JamPage, Inherit<UIPage>(),
                        Field("mLevel", &JamPage::mLevel),
                        Field("mGoldObj", &JamPage::mGoldObj),
