@@ -1,6 +1,7 @@
 #include "ui/ProfileAssetCount.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "persistence/DataManager.h"
 #include "persistence/PrefStore.h"
 #include "shell/EventBus.h"
@@ -67,12 +68,26 @@ void ProfileAssetCount::OnEnable() {
     if (delta > 0) n->SetValue(n->Value() - delta);
 }
 
+void ProfileAssetCount::Start() {
+    // The plus icon (or the counter itself) is the shop's door.
+    engine::Button* button = nullptr;
+    if (engine::GameObject* plus = m_plusIcon.Get()) button = plus->GetComponent<engine::Button>();
+    if (!button) button = GetComponent<engine::Button>();
+    if (!button) return;
+    m_button = *button;
+    m_clickId = button->onClick.Add(this, &ProfileAssetCount::On_ClickMe);
+}
+
 void ProfileAssetCount::OnDisable() {
     if (m_listening) EventBus::ProfileChange.Remove(this, &ProfileAssetCount::On_ProfileChange);
     m_listening = false;
 }
 
-void ProfileAssetCount::OnDestroy() { OnDisable(); }
+void ProfileAssetCount::OnDestroy() {
+    OnDisable();
+    if (auto* button = static_cast<engine::Button*>(m_button.Get()); button && m_clickId) button->onClick.Remove(m_clickId);
+    m_clickId = 0;
+}
 
 void ProfileAssetCount::On_ProfileChange() {
     AnimatedNumber* n = AnimatedText();

@@ -51,6 +51,7 @@ public:
     // The profile's coins.
     static int ShownValue();
 
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -60,5 +61,7 @@ public:
     const char* TypeName() const override { return "ProfileAssetCount"; }
 
 private:
+    engine::Ref<engine::Component> m_button;  // the button whose tap is On_ClickMe
+    int m_clickId = 0;
     bool m_listening = false;
 };

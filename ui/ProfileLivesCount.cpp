@@ -2,6 +2,7 @@
 
 #include "config/LocManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "persistence/DataManager.h"
 #include "shell/ClassExt.h"
 #include "shell/DebugLog.h"
@@ -65,8 +66,20 @@ void ProfileLivesCount::StopListening() {
     m_listening = false;
 }
 
+void ProfileLivesCount::Start() {
+    if (auto* button = GetComponent<engine::Button>()) {
+        m_button = *button;
+        m_clickId = button->onClick.Add(this, &ProfileLivesCount::On_ClickMe);
+    }
+}
+
 void ProfileLivesCount::OnDisable() { StopListening(); }
-void ProfileLivesCount::OnDestroy() { StopListening(); }
+
+void ProfileLivesCount::OnDestroy() {
+    StopListening();
+    if (auto* button = static_cast<engine::Button*>(m_button.Get()); button && m_clickId) button->onClick.Remove(m_clickId);
+    m_clickId = 0;
+}
 
 void ProfileLivesCount::On_ProfileChange() { Refresh(); }
 

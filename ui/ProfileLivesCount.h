@@ -40,6 +40,7 @@ public:
     static void SetRefillOpener(RefillOpener opener);
 
     void Refresh();
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -55,5 +56,7 @@ private:
     void StopListening();
 
     static inline bool s_pause = false;
+    engine::Ref<engine::Component> m_button;
+    int m_clickId = 0;
     bool m_listening = false;
 };
