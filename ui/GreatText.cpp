@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kModule = "GreatText";
 
+bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
 void SetTexts(GameObject& go, const std::string& text) {
     for (Text* t : go.GetComponentsInChildren<Text>(true)) t->SetText(text);
 }
@@ -81,6 +83,12 @@ void GreatText::Show(const std::string& content) {
     SetTexts(gameObject(), "");
 
     const std::vector<std::string> letters = TextCase::Graphemes(content);
+    // A space alone measures nothing (a line's ends are trimmed): take it from between two letters.
+    label->SetText("x x");
+    float space = label->preferredWidth();
+    label->SetText("xx");
+    space -= label->preferredWidth();
+    label->SetText("");
     GameObject* first = nullptr;
     float before = 0.f;
     for (const std::string& letter : letters) {
@@ -94,7 +102,8 @@ void GreatText::Show(const std::string& content) {
         copy->SetName("Letter");
         SetTexts(*copy, letter);
         float width = 0.f;
-        if (Text* t = copy->GetComponent<Text>()) width = t->preferredWidth();
+        if (IsBlank(letter)) width = space * static_cast<float>(letter.size());
+        else if (Text* t = copy->GetComponent<Text>()) width = t->preferredWidth();
         // Each letter is drawn centred on its place, so the place is the middle of its own width.
         copy->transform().SetLocalPosition(Vector3((before + width * 0.5f - total * 0.5f) * m_fit, 0.f, 0.f));
         copy->transform().SetLocalRotation(Quaternion(1.f, 0.f, 0.f, 0.f));

@@ -3,6 +3,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "puzzle/page/BuyPropsDialog.h"
 #include "puzzle/page/CollectAreaBoosters.h"
+#include "puzzle/page/ComboPraise.h"
 #include "puzzle/page/ConfirmQuitDialog.h"
 #include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/JamPage.h"
@@ -68,6 +69,7 @@ void RegisterPuzzlePageComponents() {
                        Field("m_countText", &BuyPropsDialog::m_countText),
                        Field("m_buyButton", &BuyPropsDialog::m_buyButton));
     REGISTER_COMPONENT(CollectAreaBoosters);
+    REGISTER_COMPONENT(ComboPraise);
     REGISTER_COMPONENT(MergePropsScreenMask, Inherit<UIPage>(),
                        Field("m_MaskImg", &MergePropsScreenMask::m_MaskImg),
                        Field("m_Content", &MergePropsScreenMask::m_Content),
