@@ -1,5 +1,7 @@
 #include "app/Gallery.h"
 
+#include "app/GalleryCounters.h"
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
@@ -233,13 +235,17 @@ void BuildPreviews(Transform& page) {
 // The level dialogs, opened live over the gallery by the digit keys (a script's "key 1"):
 //   1 win, 2 lose with a paid skip, 3 quit confirmation, 4 the same after Quit (the list),
 //   5 level start on level 12 (the target), 6-9 level start on level 30 with 0-3 wins in a row,
-//   0 the win-streak tip.
+//   0 the win-streak tip; C, U and F the counters with three, unlimited and full lives.
 class GalleryLevelDialogs : public Component {
 public:
     void Update() override {
         for (int digit = 0; digit <= 9; ++digit) {
             if (Input::GetKeyDown(static_cast<Key>(static_cast<int>(Key::Num0) + digit))) Open(digit);
         }
+        // The counters: three lives with their clock, unlimited lives, full lives.
+        if (Input::GetKeyDown(Key::C)) OpenGalleryCounters(3);
+        if (Input::GetKeyDown(Key::U)) OpenGalleryCounters(-1);
+        if (Input::GetKeyDown(Key::F)) OpenGalleryCounters(5);
     }
     const char* TypeName() const override { return "GalleryLevelDialogs"; }
 

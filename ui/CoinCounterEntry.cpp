@@ -119,7 +119,7 @@ void CoinCounterEntry::FlyAward(int count, const Vector3& fromPos, std::function
         Transform& t = text->transform();
         t.SetAsLastSibling();
         t.SetPosition(fromPos);
-        if (engine::Text* label = text->GetComponentInChildren<engine::Text>()) label->SetText("+" + std::to_string(count));
+        for (engine::Text* label : text->GetComponentsInChildren<engine::Text>(true)) label->SetText("+" + std::to_string(count));
         CanvasGroup* group = text->GetComponent<CanvasGroup>();
         if (!group) group = &text->AddComponent<CanvasGroup>();
         group->SetAlpha(0.f);
