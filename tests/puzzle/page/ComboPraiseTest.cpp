@@ -1,6 +1,8 @@
 // The praise for a quick run of rings: the third ring within a second of the one before springs the
 // great text over the board; slower rings, or a run broken by a pause, praise nothing; a run starts
 // again after its praise.
+#include "config/LocManager.h"
+#include "config/TextCase.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -75,7 +77,7 @@ TEST_F(ComboPraiseTest, TheThirdRingOfAQuickRunSpringsTheGreatText) {
         if (shown) {
             auto* text = shown->GetComponent<GreatText>();
             ASSERT_NE(text, nullptr);
-            EXPECT_FALSE(text->Letters().empty());
+            EXPECT_EQ(text->Content(), TextCase::ToUpper(LocManager::t(enLanguage::KEY_WIN_WELL_DONE)));
             EXPECT_EQ(praise->Run(), 0);  // a new run starts after the praise
             Ref<GameObject> ref(*shown);
             Wait(ComboPraise::StaySeconds + ComboPraise::ShrinkSeconds + 0.2f);
