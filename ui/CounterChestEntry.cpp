@@ -35,8 +35,10 @@ void CounterChestEntry::On_FlyAward(const ItemCount& item, const Vector3& fromPo
 }
 
 Transform& CounterChestEntry::EffectParent() {
-    if (!m_effectLayer) m_effectLayer = FlyItem::EffectLayerOf(transform());
-    return *m_effectLayer;
+    // Asked each time: the layer is raised over whatever the canvas got since.
+    Transform& layer = FlyItem::EffectLayerOf(transform());
+    m_effectLayer = layer;
+    return layer;
 }
 
 void CounterChestEntry::LandEffect() {
