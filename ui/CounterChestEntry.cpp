@@ -1,6 +1,7 @@
 #include "ui/CounterChestEntry.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "persistence/PrefStore.h"
 #include "shell/EventBus.h"
 #include "ui/FlyItem.h"
@@ -72,6 +73,22 @@ void CounterChestEntry::FlyAward(int count, const Vector3& fromPos, std::functio
             if (--*remaining == 0 && *done) (*done)();
         }, 0.6f, false);
     }
+}
+
+void CounterChestEntry::CheckDeltaAnimation(std::function<void()> callback) {
+    if (!gameObject().activeInHierarchy() || !m_enableDeltaFly || m_deltaCount <= 0) {
+        if (callback) callback();
+        return;
+    }
+    Vector3 origin(0.f);
+    if (ParticleEffect::UnderCanvas(transform())) {
+        // On a canvas the middle of the screen stands where the world's origin is over the board.
+        if (Canvas* canvas = gameObject().GetComponentInParent<Canvas>(); canvas && canvas->rootCanvas()) {
+            origin = canvas->rootCanvas()->transform().position();
+        }
+    }
+    UISound::Play("show");
+    FlyAward(m_deltaCount, origin, std::move(callback));
 }
 
 void CounterChestEntry::Init() {

@@ -41,6 +41,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Init() override;
+    // With delta flying on and a positive delta, the show sound and the delta flying in from the middle
+    // of the screen (the world origin off a canvas), then the callback; otherwise the callback at once.
+    void CheckDeltaAnimation(std::function<void()> callback) override;
     bool CheckPopup() override;
     void Popup(std::function<void()> callback) override;
     // Pays out a pending chest without a page; the delta is cleared in any case.

@@ -22,6 +22,7 @@
 #include "ui/ProfileAssetCounters.h"
 #include "ui/ProfileLivesCount.h"
 
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -333,6 +334,38 @@ TEST_F(CountersTest, ACoinGoneBeforeItsTurnIsSkippedAndOtherItemsAreIgnored) {
     EXPECT_TRUE(entry->m_lastCoins.empty());
     EventBus::FlyAward.Invoke(ItemCount{1, 4}, Vector3(540.f, 900.f, 0.f));  // coins
     EXPECT_EQ(entry->m_lastCoins.size(), 4u);
+}
+
+// What came in while the entry was away flies in from the middle of the screen when the host asks for
+// it; with nothing to show the host hears back at once.
+TEST_F(CountersTest, TheDeltaFliesInFromTheMiddleOfTheScreen) {
+    ProfileAssetCounters* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    auto* entry = Find<CoinCounterEntry>(*bar);
+    ASSERT_NE(entry, nullptr);
+    int done = 0;
+    entry->CheckDeltaAnimation([&] { ++done; });  // delta flying is off in the bar
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(entry->m_lastCoins.empty());
+
+    PrefStore::Instance().SetInt("CoinDelta", 7);
+    entry->m_enableDeltaFly = true;
+    entry->m_deltaName = "CoinDelta";
+    entry->gameObject().SetActive(false);
+    entry->gameObject().SetActive(true);
+    sounds.clear();
+    entry->CheckDeltaAnimation([&] { ++done; });
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds.front(), "show");
+    ASSERT_EQ(entry->m_lastCoins.size(), 7u);
+    const Vector3 middle = mainCanvas->transform().position();
+    const Vector3 at = entry->m_lastCoins[0]->transform().position();
+    const float reach = CoinCounterEntry::CoinScatter * mainCanvas->transform().lossyScale().x + 0.01f;
+    EXPECT_LE(std::abs(at.x - middle.x), reach);
+    EXPECT_LE(std::abs(at.y - middle.y), reach);
+    EXPECT_NEAR(middle.x, Screen::width() * 0.5f, 1.f);
+    Seconds(2.f);
+    EXPECT_EQ(done, 2);
 }
 
 // One heart, whatever the count; it lands on the entry, releases the lives widgets and calls back.
