@@ -1,6 +1,8 @@
 #include "app/Gallery.h"
 
 #include "app/GallerySliderPage.h"
+#include "app/GalleryCounters.h"
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
@@ -235,6 +237,7 @@ void BuildPreviews(Transform& page) {
 //   1 win, 2 lose with a paid skip, 3 quit confirmation, 4 the same after Quit (the list),
 //   5 level start on level 12 (the target), 6-9 level start on level 30 with 0-3 wins in a row,
 //   0 the win-streak tip. S opens the settings dialog, which off the main scene has its home button.
+//   C, U and F the counters with three, unlimited and full lives.
 class GalleryLevelDialogs : public Component {
 public:
     void Update() override {
@@ -244,6 +247,10 @@ public:
         if (Input::GetKeyDown(Key::S)) {
             if (auto* dlg = Create<UIDialog>(UIConst::SettingsDialog)) dlg->Popup();
         }
+        // The counters: three lives with their clock, unlimited lives, full lives.
+        if (Input::GetKeyDown(Key::C)) OpenGalleryCounters(3);
+        if (Input::GetKeyDown(Key::U)) OpenGalleryCounters(-1);
+        if (Input::GetKeyDown(Key::F)) OpenGalleryCounters(5);
     }
     const char* TypeName() const override { return "GalleryLevelDialogs"; }
 

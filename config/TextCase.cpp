@@ -77,4 +77,29 @@ std::string ToUpper(std::string_view utf8) {
     return out;
 }
 
+std::vector<std::string> Graphemes(std::string_view utf8) {
+    std::vector<std::string> out;
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
+    utf8proc_ssize_t at = 0;
+    const auto size = static_cast<utf8proc_ssize_t>(utf8.size());
+    utf8proc_int32_t previous = -1;
+    utf8proc_int32_t state = 0;
+    while (at < size) {
+        utf8proc_int32_t cp = 0;
+        utf8proc_ssize_t n = utf8proc_iterate(bytes + at, size - at, &cp);
+        if (n <= 0) {  // not UTF-8: the byte on its own
+            out.emplace_back(utf8.substr(static_cast<size_t>(at), 1));
+            previous = -1;
+            ++at;
+            continue;
+        }
+        const std::string_view piece = utf8.substr(static_cast<size_t>(at), static_cast<size_t>(n));
+        if (previous < 0 || utf8proc_grapheme_break_stateful(previous, cp, &state)) out.emplace_back(piece);
+        else out.back() += piece;
+        previous = cp;
+        at += n;
+    }
+    return out;
+}
+
 } // namespace TextCase

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Upper case for the game's texts without a locale, by Unicode's simple case mappings (utf8proc): every
 // cased script is mapped (Latin, Greek, Cyrillic, ...); scripts without case (Han, Kana, Hangul,
@@ -17,5 +18,10 @@ std::string ToUpper(std::string_view utf8);
 // The upper-case form of one code point; the code point itself when it has none or needs more than
 // one (ß). Exposed for the tests that compare it with the C library's table.
 char32_t UpperOf(char32_t cp);
+
+// The text cut into what a reader sees as single characters (extended grapheme clusters): a letter
+// keeps its accents and a Devanagari syllable its vowel signs. Bytes that are not valid UTF-8 come out
+// one at a time.
+std::vector<std::string> Graphemes(std::string_view utf8);
 
 } // namespace TextCase

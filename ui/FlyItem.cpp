@@ -83,8 +83,13 @@ Transform& FlyItem::EffectLayer() {
 
 Transform& FlyItem::EffectLayerFor() const {
     if (!m_isCanvas && !ParticleEffect::UnderCanvas(transform())) return EffectLayer();
+    return EffectLayerOf(transform());
+}
+
+Transform& FlyItem::EffectLayerOf(const Transform& t) {
+    if (!ParticleEffect::UnderCanvas(t)) return EffectLayer();
     // On a canvas: a stretched layer drawn after everything else of the item's own canvas.
-    Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+    Canvas* canvas = t.gameObject().GetComponentInParent<Canvas>();
     if (canvas) canvas = canvas->rootCanvas();
     if (!canvas) return EffectLayer();
     Transform& root = canvas->transform();

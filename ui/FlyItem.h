@@ -56,6 +56,9 @@ public:
     // what they leave. A canvas item uses a layer "EffectLayer" on top of its own canvas instead.
     static engine::Transform& EffectLayer();
     engine::Transform& EffectLayerFor() const;
+    // The layer where flights over `t` are drawn: the "EffectLayer" on top of t's canvas, or the
+    // scene's "/EffectLayer" for what is not on a canvas.
+    static engine::Transform& EffectLayerOf(const engine::Transform& t);
 
     // Pictures (a canvas item takes the picture's natural size), position (local depth 0), scale 1 and
     // a new empty sequence.

@@ -64,10 +64,10 @@ GameObject* ParticleEffect::Play(const std::string& name, const Vector3& pos, fl
     return fx;
 }
 
-GameObject* ParticleEffect::HitGlow(const Vector3& pos, Transform* parent) { return Play("hitglow", pos, 1.f, 1.f, parent); }
+GameObject* ParticleEffect::HitGlow(const Vector3& pos, Transform* parent) { return Play("hitglow", pos, 2.f, 1.f, parent); }
 
 GameObject* ParticleEffect::HitGlowSmall(const Vector3& pos, Transform* parent) {
-    return Play("hitglowSmall", pos, 1.f, 1.f, parent);
+    return Play("hitglowSmall", pos, 2.f, 1.f, parent);
 }
 
 GameObject* ParticleEffect::Fireworks() {

@@ -5,7 +5,16 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/ui/RegisterUiWidgets.h"
 #include "ui/AnimatedNumber.h"
+#include "ui/AnimatedText.h"
+#include "ui/AnimationAutoDestroy.h"
 #include "ui/AnimationBounce.h"
+#include "ui/CoinCounterEntry.h"
+#include "ui/FlyReward.h"
+#include "ui/GreatText.h"
+#include "ui/LifeCounterEntry.h"
+#include "ui/ProfileAssetCount.h"
+#include "ui/ProfileAssetCounters.h"
+#include "ui/ProfileLivesCount.h"
 #include "ui/AutoFitScreen.h"
 #include "ui/ButtonsBubble.h"
 #include "ui/CameraAutoFit.h"
@@ -207,4 +216,49 @@ void RegisterGameUiComponents() {
                        Field("m_period", &SpinAnimation::m_period),
                        Field("m_minWidth", &SpinAnimation::m_minWidth),
                        Field("m_playOnEnable", &SpinAnimation::m_playOnEnable));
+    REGISTER_COMPONENT(GreatText,
+                       Field("m_letterDelay", &GreatText::m_letterDelay),
+                       Field("m_letterDuration", &GreatText::m_letterDuration));
+    REGISTER_COMPONENT(AnimatedText, Field("m_text", &AnimatedText::m_text), Field("m_delay", &AnimatedText::m_delay));
+    REGISTER_COMPONENT(FlyReward,
+                       Field("m_template", &FlyReward::m_template),
+                       Field("m_sound", &FlyReward::m_sound),
+                       Field("m_from", &FlyReward::m_from),
+                       Field("m_to", &FlyReward::m_to));
+    REGISTER_COMPONENT(AnimationAutoDestroy);
+
+    // The counters and the receivers of reward flights.
+    REGISTER_COMPONENT(ProfileAssetCount,
+                       Field("m_icon", &ProfileAssetCount::m_icon),
+                       Field("m_number", &ProfileAssetCount::m_number),
+                       Field("m_plusIcon", &ProfileAssetCount::m_plusIcon),
+                       Field("m_type", &ProfileAssetCount::m_type),
+                       Field("m_shopEntry", &ProfileAssetCount::m_shopEntry));
+    REGISTER_COMPONENT(ProfileAssetCounters,
+                       Field("m_group", &ProfileAssetCounters::m_group),
+                       Field("m_main", &ProfileAssetCounters::m_main));
+    REGISTER_COMPONENT(ProfileLivesCount,
+                       Field("m_lifeIcon", &ProfileLivesCount::m_lifeIcon),
+                       Field("m_lifeText", &ProfileLivesCount::m_lifeText),
+                       Field("m_statusText", &ProfileLivesCount::m_statusText));
+    REGISTER_COMPONENT(CoinCounterEntry,
+                       Field("m_icon", &CoinCounterEntry::m_icon),
+                       Field("m_text", &CoinCounterEntry::m_text),
+                       Field("m_itemId", &CoinCounterEntry::m_itemId),
+                       Field("m_flyMax", &CoinCounterEntry::m_flyMax),
+                       Field("m_sprite", &CoinCounterEntry::m_sprite),
+                       Field("m_audio", &CoinCounterEntry::m_audio),
+                       Field("m_enableFlyReceiver", &CoinCounterEntry::m_enableFlyReceiver),
+                       Field("m_enableDeltaFly", &CoinCounterEntry::m_enableDeltaFly),
+                       Field("m_deltaName", &CoinCounterEntry::m_deltaName));
+    REGISTER_COMPONENT(LifeCounterEntry,
+                       Field("m_icon", &LifeCounterEntry::m_icon),
+                       Field("m_text", &LifeCounterEntry::m_text),
+                       Field("m_itemId", &LifeCounterEntry::m_itemId),
+                       Field("m_flyMax", &LifeCounterEntry::m_flyMax),
+                       Field("m_sprite", &LifeCounterEntry::m_sprite),
+                       Field("m_audio", &LifeCounterEntry::m_audio),
+                       Field("m_enableFlyReceiver", &LifeCounterEntry::m_enableFlyReceiver),
+                       Field("m_enableDeltaFly", &LifeCounterEntry::m_enableDeltaFly),
+                       Field("m_deltaName", &LifeCounterEntry::m_deltaName));
 }

@@ -1,5 +1,8 @@
 #include "ui/SpinAnimation.h"
 
+#include "ui/AnimationAutoDestroy.h"
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -18,6 +21,8 @@ bool SpinAnimation::Play(const std::string& clip) {
     if (!m_playing) m_width = Body().localScale().x;
     m_playing = true;
     m_time = 0.f;
+    // A spin's state is one turn: an object that plays once goes after it.
+    if (auto* once = GetComponent<AnimationAutoDestroy>()) once->OnStateEnter(m_period);
     return true;
 }
 

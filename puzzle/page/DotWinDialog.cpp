@@ -11,7 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/DataManager.h"
-#include "puzzle/page/ProfileAssetCount.h"
+#include "ui/ProfileAssetCount.h"
 #include "shell/ClassExt.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"

@@ -8,6 +8,7 @@
 #include "puzzle/collect_area/JamCollectArea.h"
 #include "puzzle/board/StageScript.h"
 #include "puzzle/page/CollectAreaBoosters.h"
+#include "puzzle/page/ComboPraise.h"
 #include "puzzle/page/JamPage.h"
 #include "shell/DebugLog.h"
 #include "ui/PageCanvas.h"
@@ -42,5 +43,6 @@ JamScene BuildJamScene(bool wallpaper) {
         return scene;
     }
     scene.page->m_jamMap = Ref<StageScript>(built.stage);
+    scene.page->gameObject().AddComponent<ComboPraise>();
     return scene;
 }

@@ -3,6 +3,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "puzzle/page/BuyPropsDialog.h"
 #include "puzzle/page/CollectAreaBoosters.h"
+#include "puzzle/page/ComboPraise.h"
 #include "puzzle/page/ConfirmQuitDialog.h"
 #include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/JamPage.h"
@@ -11,7 +12,7 @@
 #include "puzzle/page/MergePropItem.h"
 #include "puzzle/page/MergePropsScreenMask.h"
 #include "puzzle/page/NewGameDialog.h"
-#include "puzzle/page/ProfileAssetCount.h"
+#include "ui/ProfileAssetCount.h"
 #include "puzzle/page/WinDialog.h"
 #include "puzzle/page/WinCelebration.h"
 #include "puzzle/board/CameraHandler.h"
@@ -21,7 +22,6 @@ using namespace engine::registration;
 
 void RegisterPuzzlePageComponents() {
     RegisterGameUiComponents();
-    REGISTER_COMPONENT(ProfileAssetCount, Field("m_number", &ProfileAssetCount::m_number));
     REGISTER_COMPONENT(JamPage, Inherit<UIPage>(),
                        Field("mLevel", &JamPage::mLevel),
                        Field("mGoldObj", &JamPage::mGoldObj),
@@ -69,6 +69,7 @@ void RegisterPuzzlePageComponents() {
                        Field("m_countText", &BuyPropsDialog::m_countText),
                        Field("m_buyButton", &BuyPropsDialog::m_buyButton));
     REGISTER_COMPONENT(CollectAreaBoosters);
+    REGISTER_COMPONENT(ComboPraise);
     REGISTER_COMPONENT(MergePropsScreenMask, Inherit<UIPage>(),
                        Field("m_MaskImg", &MergePropsScreenMask::m_MaskImg),
                        Field("m_Content", &MergePropsScreenMask::m_Content),

@@ -12,7 +12,7 @@
 #include "persistence/DataManager.h"
 #include "persistence/PrefStore.h"
 #include "puzzle/page/DotWinDialog.h"
-#include "puzzle/page/ProfileAssetCount.h"
+#include "ui/ProfileAssetCount.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"

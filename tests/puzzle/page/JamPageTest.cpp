@@ -30,7 +30,7 @@
 #include "puzzle/page/JamScene.h"
 #include "puzzle/page/MergePropItem.h"
 #include "puzzle/page/MergePropsScreenMask.h"
-#include "puzzle/page/ProfileAssetCount.h"
+#include "ui/ProfileAssetCount.h"
 #include "puzzle/page/WinCelebration.h"
 #include "engine/ui/Canvas.h"
 #include "puzzle/page/PropsManager.h"
