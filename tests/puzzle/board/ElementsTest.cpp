@@ -206,10 +206,11 @@ TEST_F(Elements, EveryElementGivesBackTheRecordItWasBuiltFrom) {
     StageData level;
     std::string error;
     ASSERT_TRUE(StageDataFromText(text.str(), level, error)) << error;
-    const std::vector<std::shared_ptr<ElementData>> records = level.mElements;
+    ASSERT_TRUE(level.mElements.has_value());
+    const std::vector<std::shared_ptr<ElementData>> records = *level.mElements;
     ASSERT_EQ(records.size(), 4u);
 
-    auto asked = [this] {
+    auto asked = [] {
         std::vector<ElementData> out;
         GameObject* root = GameObject::Find("/ElementRoot");
         for (int i = 0; root && i < root->transform().childCount(); ++i) {
