@@ -124,7 +124,7 @@ Color Renderer::DrawColor(const Color& tint) const {
 
 DrawKey Renderer::KeyFor(const RenderView& view) const {
     DrawKey key;
-    key.cameraDepth = view.cameraDepth;
+    key.cameraDepth = m_drawInOverlay ? kOverlayCameraDepth : view.cameraDepth;
     key.sortingLayer = m_sortingLayer;
     key.sortingOrder = m_sortingOrder;
     key.depth = transform().position().z;

@@ -89,6 +89,12 @@ public:
     void SetSortingLayer(int layer) { m_sortingLayer = layer; }
     int sortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order) { m_sortingOrder = order; }
+    // Drawn with the overlay UI instead of with its camera's world: its items take the overlay's camera
+    // depth and sort among the overlay canvases by sorting layer and order (on a tie after them, being
+    // nearer). Its camera still places, culls and clips it. For lifting a few world objects above a page
+    // that dims the screen; false puts it back.
+    bool drawsInOverlay() const { return m_drawInOverlay; }
+    void SetDrawInOverlay(bool value) { m_drawInOverlay = value; }
 
     // The shared material (what templates assign).
     const std::shared_ptr<Material>& sharedMaterial() const { return m_material; }
@@ -108,6 +114,7 @@ protected:
     bool m_ownsMaterial = false;
     int m_sortingLayer = 0;
     int m_sortingOrder = 0;
+    bool m_drawInOverlay = false;
 };
 
 }  // namespace engine

@@ -43,6 +43,10 @@ struct TextureRef {
     friend bool operator==(const TextureRef&, const TextureRef&) = default;
 };
 
+// The camera depth of overlay canvases (and of world items drawn with them): no camera reaches it, so
+// they draw after every camera.
+inline constexpr int kOverlayCameraDepth = 1 << 24;
+
 // Draw order: cameras by depth, then sorting layer, then order in layer, then far to near (larger z
 // first); items that tie keep the order they were added in.
 struct DrawKey {

@@ -31,8 +31,7 @@ struct CanvasView {
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
-// Overlay canvases draw after every camera: their key uses a camera depth no camera reaches.
-inline constexpr int kOverlayCameraDepth = 1 << 24;
+// Overlay canvases draw after every camera: their key uses kOverlayCameraDepth (render/DrawList.h).
 
 class Canvas : public Component {
 public:

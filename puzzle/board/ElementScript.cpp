@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/physics/Collider.h"
 #include "puzzle/board/PointControlScript.h"
 #include "puzzle/board/StageScript.h"
@@ -69,4 +70,22 @@ void ElementScript::Vanish() {
         .Append(t.DOScale(0.f, AppearDuration))
         .AppendCallback([&go] { Destroy(go); })
         .SetTarget(t);
+}
+
+void ElementScript::SetDrawingOrder(int order) {
+    if (order == m_drawingOrder) return;
+    if (m_drawingOrder == 0) {
+        m_boardOrders.clear();
+        for (Renderer* r : gameObject().GetComponentsInChildren<Renderer>(true)) {
+            m_boardOrders.emplace_back(Ref<Renderer>(*r), r->sortingOrder());
+        }
+    }
+    m_drawingOrder = order;
+    for (auto& [ref, boardOrder] : m_boardOrders) {
+        Renderer* r = ref.Get();
+        if (!r) continue;
+        r->SetSortingOrder(boardOrder + order);
+        r->SetDrawInOverlay(order != 0);
+    }
+    if (order == 0) m_boardOrders.clear();
 }

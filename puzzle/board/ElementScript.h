@@ -6,8 +6,12 @@
 #include "engine/core/Math.h"
 #include "puzzle/board/StageData.h"
 
+#include <utility>
+#include <vector>
+
 namespace engine {
 class Collider;
+class Renderer;
 }
 
 class PointControlScript;
@@ -25,6 +29,11 @@ public:
     }
     // The level editor's inverse: the record this element would be built from where it stands.
     virtual ElementData GetData() { return {}; }
+
+    // Lifts the element's pictures out of the board and above the overlay pages, `order` above where
+    // they were, so an introduction that dims the screen leaves them bright; 0 puts them back.
+    void SetDrawingOrder(int order);
+    int DrawingOrder() const { return m_drawingOrder; }
 
     // True while an appear or vanish animation plays.
     bool isAppearAndDisAnimation = false;
@@ -45,4 +54,9 @@ protected:
     void Appear(const engine::Vector3& at);
     // Lifts, shrinks and destroys the element.
     void Vanish();
+
+private:
+    int m_drawingOrder = 0;
+    // Each picture's own order on the board, kept while lifted.
+    std::vector<std::pair<engine::Ref<engine::Renderer>, int>> m_boardOrders;
 };

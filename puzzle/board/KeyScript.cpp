@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -203,6 +204,9 @@ Coroutine KeyScript::FlyToLock() {
 
     m_flying = false;
     CameraHandler::InputStop = false;
-    if (LockScript* l = target.Get()) l->OpenByKey();
+    if (LockScript* l = target.Get()) {
+        if (PointControlScript* p = l->Point()) DebugLog::Log("opened the lock on pin " + std::to_string(p->mPointIndex), kModule);
+        l->OpenByKey();
+    }
     Destroy(gameObject());
 }

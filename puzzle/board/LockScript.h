@@ -14,7 +14,7 @@ public:
 
     engine::Ref<PointControlScript> mPoint;
     // The tap pad over the pin, as wide as the padlock.
-    float m_colliderSize = 0.62f;
+    float m_colliderSize = 0.8f;
 
     void SetDisplay(const ElementData& data, StageScript& stage) override;
     ElementData GetData() override;

@@ -12,7 +12,12 @@
 #include "persistence/LocalSettings.h"
 #include "persistence/PrefStore.h"
 #include "puzzle/board/CameraHandler.h"
+#include "puzzle/board/ElementScript.h"
 #include "puzzle/board/ICollectSink.h"
+#include "puzzle/board/KeyScript.h"
+#include "puzzle/board/LineControlScript.h"
+#include "puzzle/board/LockScript.h"
+#include "puzzle/board/PointControlScript.h"
 #include "puzzle/board/StageScript.h"
 #include "puzzle/page/BuyPropsDialog.h"
 #include "puzzle/page/DotWinDialog.h"
@@ -545,10 +550,83 @@ Coroutine JamPage::IntroduceElement() {
         if (!info) co_return;
         Ref<ElementInfoPage> ref(*info);
         m_elementInfo = ref;
+        // The locks stay bright above the card's dimming; on the key's level the keys and the locks they
+        // open do. They go back among the board when the card closes.
+        RaiseElements(0);
+        if (row.mID == ElementId::Lock) m_raisedElements = {ElementId::Lock};
+        if (row.mID == ElementId::Key) m_raisedElements = {ElementId::Lock, ElementId::Key};
+        Ref<JamPage> self(*this);
+        info->SetCloseCallback([self] {
+            if (self) self->RaiseElements(0);
+        });
         info->FadeIn(ElementInfoFade);
-        while (ref && ref->gameObject().activeInHierarchy()) co_await Wait::Frame();
+        while (ref && ref->gameObject().activeInHierarchy()) {
+            // The elements come a moment after the board; each is lifted as it arrives.
+            RaiseElements(RaisedElementOrder);
+            KeepCardOffRaisedElements();
+            co_await Wait::Frame();
+        }
+        RaiseElements(0);
         co_return;
     }
+}
+
+void JamPage::RaiseElements(int order) {
+    if (m_raisedElements.empty()) return;
+    if (GameObject* root = GameObject::Find("/ElementRoot")) {
+        for (ElementScript* element : root->GetComponentsInChildren<ElementScript>(true)) {
+            const bool lock = dynamic_cast<LockScript*>(element) != nullptr;
+            const bool key = dynamic_cast<KeyScript*>(element) != nullptr;
+            const int kind = lock ? ElementId::Lock : key ? ElementId::Key : ElementId::Box;
+            if (std::find(m_raisedElements.begin(), m_raisedElements.end(), kind) == m_raisedElements.end()) continue;
+            element->SetDrawingOrder(order);
+        }
+    }
+    if (order == 0) m_raisedElements.clear();
+}
+
+void JamPage::KeepCardOffRaisedElements() {
+    ElementInfoPage* info = m_elementInfo.Get();
+    RectTransform* card = info ? info->m_textFrameRt.Get() : nullptr;
+    StageScript* stage = Stage();
+    Camera* camera = stage ? stage->mRingCamera.Get() : nullptr;
+    GameObject* root = GameObject::Find("/ElementRoot");
+    if (!card || !camera || !root || m_raisedElements.empty()) return;
+    // The screen band the lifted elements take, each as the square it may swing and turn in.
+    constexpr float kReach = 0.5f;  // world units around an element's centre
+    float low = 0.f, high = 0.f;
+    bool any = false;
+    for (ElementScript* element : root->GetComponentsInChildren<ElementScript>(true)) {
+        if (element->DrawingOrder() == 0) continue;
+        const Vector3 at = element->transform().position();
+        const float y0 = camera->WorldToScreenPoint(at - Vector3(0.f, kReach, 0.f)).y;
+        const float y1 = camera->WorldToScreenPoint(at + Vector3(0.f, kReach, 0.f)).y;
+        low = any ? std::min(low, std::min(y0, y1)) : std::min(y0, y1);
+        high = any ? std::max(high, std::max(y0, y1)) : std::max(y0, y1);
+        any = true;
+    }
+    if (!any) return;
+    const ScreenRect r = card->GetScreenRect();
+    if (r.y >= high || r.Top() <= low) return;  // clear already
+    const float screen = static_cast<float>(Screen::height());
+    const float margin = screen * 0.02f;
+    // Below the elements or above them, whichever fits with the shorter move.
+    float best = 0.f;
+    bool found = false;
+    const float under = low - margin - r.height;  // the card's bottom when it hangs under them
+    if (under >= margin) {
+        best = under;
+        found = true;
+    }
+    const float over = high + margin;  // its bottom when it stands above them
+    if (over + r.height <= screen - margin && (!found || std::abs(over - r.y) < std::abs(best - r.y))) {
+        best = over;
+        found = true;
+    }
+    if (!found) return;
+    Vector3 p = card->position();
+    p.y += best - r.y;
+    info->SetTextFrame(p);
 }
 
 void JamPage::IntroduceBooster() {
@@ -593,6 +671,7 @@ void JamPage::DropIntroductions() {
     GuidePage::HideIfShown();
     if (ElementInfoPage* info = m_elementInfo.Get(); info && info->gameObject().activeInHierarchy()) info->Close();
     m_elementInfo.Reset();
+    RaiseElements(0);
 }
 
 void JamPage::DropBoosterCard() {

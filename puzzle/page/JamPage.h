@@ -90,6 +90,11 @@ public:
     // The introductions fade in and out over these; the guide's arrow stops this far (canvas units)
     // above the booster's button.
     static constexpr float ElementInfoFade = 0.5f;
+    // While the element's card is up, the element it introduces (and, for the key, the locks it opens)
+    // draw this far up, above the card's dimming.
+    static constexpr int RaisedElementOrder = 2;
+    // The element kinds lifted above the card now (element ids), empty when none.
+    const std::vector<int>& RaisedElements() const { return m_raisedElements; }
     static constexpr float GuideFade = 0.5f;
     static constexpr float GuideArrowGap = 10.f;
 
@@ -152,6 +157,10 @@ private:
     engine::Coroutine IntroduceElement();
     void IntroduceBooster();
     void DropIntroductions();
+    // Lifts every element of the kinds in m_raisedElements to `order` (0 puts them back).
+    void RaiseElements(int order);
+    // Moves the element's card up or down the screen, off the lifted elements, where it fits.
+    void KeepCardOffRaisedElements();
     // A booster tap without its click: arms, disarms or offers a purchase.
     void ArmProp(int propId, bool isFree);
     // Takes a booster card off the screen without an answer and disarms the bar (a level ending or
@@ -169,6 +178,7 @@ private:
     int m_introducedProp = 0;
     int m_introducedElement = -1;
     engine::Ref<ElementInfoPage> m_elementInfo;
+    std::vector<int> m_raisedElements;
     std::vector<std::pair<engine::Ref<engine::Button>, int>> m_devListeners;
     engine::Ref<DotWinDialog> m_winDialog;
     engine::Ref<MessageBox> m_loseBox;

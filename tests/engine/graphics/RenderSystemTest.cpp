@@ -237,3 +237,46 @@ TEST_F(TwoCameras, TheEmissionsNameTheirCameraAndRenderer) {
     EXPECT_EQ(render.emitted()[1].camera, area);
     EXPECT_EQ(render.emitted()[1].renderer, &box);
 }
+
+namespace {
+
+// A renderer lifted into the overlay draws after every camera, at the overlay's depth, yet where its
+// own camera puts it, and only when that camera sees it; lowered again it draws with its camera.
+TEST_F(TwoCameras, ARendererDrawnInTheOverlayKeepsItsCamerasPlaceAndView) {
+    SpriteRenderer& lock = Sprite("lock", {1.f, 2.f, 0.f});
+    SpriteRenderer& hidden = Sprite("hidden", {40.f, 0.f, 0.f});
+    Sprite("box", {0.f, -203.f, 0.f});
+    auto meshOf = [&](const std::string& path) -> const DrawCommand* {
+        for (const DrawCommand& cmd : engine.System<RenderSystem>().drawList().Commands()) {
+            const auto* mesh = std::get_if<MeshCommand>(&cmd.content);
+            if (mesh && mesh->texture.path == path) return &cmd;
+        }
+        return nullptr;
+    };
+    Drawn();
+    const DrawCommand* before = meshOf("Sprite/lock");
+    ASSERT_NE(before, nullptr);
+    const std::vector<Vertex> placed = std::get<MeshCommand>(before->content).Mesh().vertices;
+
+    lock.SetDrawInOverlay(true);
+    lock.SetSortingOrder(2);
+    hidden.SetDrawInOverlay(true);
+    auto drawn = Drawn();
+    EXPECT_EQ(drawn[kOverlayCameraDepth], std::vector<std::string>{"Sprite/lock"}) << "out of view stays out";
+    EXPECT_EQ(drawn[0], std::vector<std::string>{});
+    EXPECT_EQ(drawn[1], std::vector<std::string>{"Sprite/box"});
+    const DrawCommand* lifted = meshOf("Sprite/lock");
+    ASSERT_NE(lifted, nullptr);
+    EXPECT_EQ(lifted->key.sortingOrder, 2);
+    const std::vector<Vertex>& at = std::get<MeshCommand>(lifted->content).Mesh().vertices;
+    ASSERT_EQ(at.size(), placed.size());
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_EQ(at[i].position, placed[i].position) << i;
+    EXPECT_TRUE(DrawList::DrawsBefore(*meshOf("Sprite/box"), *lifted));
+
+    lock.SetDrawInOverlay(false);
+    drawn = Drawn();
+    EXPECT_EQ(drawn[0], std::vector<std::string>{"Sprite/lock"});
+    EXPECT_TRUE(drawn[kOverlayCameraDepth].empty());
+}
+
+}  // namespace

@@ -8,8 +8,11 @@
 #include "puzzle/board/ElementScript.h"
 #include "puzzle/board/KeyScript.h"
 #include "puzzle/board/LockScript.h"
+#include "puzzle/board/StageDataJson.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <set>
 
@@ -160,6 +163,99 @@ TEST_F(Elements, TheKeyRidesItsRingAndOpensOneOfTwoLocksThatShareARing) {
         opened.insert(open);
     }
     EXPECT_EQ(opened.size(), 2u) << "either lock may be the one";
+}
+
+// The same two locks and key, and a free ring on pins 4-5 to tap while the key is in the air.
+StageData TwoLocksAndAFreeRing() {
+    return Level({Pin(-2, 0), Pin(0, 0), Pin(2, 0), Pin(-2, 2), Pin(1, 3), Pin(3, 3)},
+                 {Cable({1, 2}, 0), Cable({0, 3}, 1), Cable({4, 5}, 2)});
+}
+
+TEST_F(Elements, ATapWhileTheKeyFliesDoesNothingAndTapsWorkAgainOnceItHasLanded) {
+    Play(TwoLocksAndAFreeRing(), TwoLocksAndKey());
+    std::vector<KeyScript*> keys = All<KeyScript>();
+    ASSERT_EQ(keys.size(), 1u);
+    Ref<KeyScript> key(*keys[0]);
+    TapPin(0);
+    for (int i = 0; i < 240 && key && !key->IsFlying(); ++i) Frames(1);
+    ASSERT_TRUE(key && key->IsFlying()) << "the key never took off";
+    ASSERT_EQ(collected, 1);
+
+    TapPin(4);
+    ASSERT_TRUE(key && key->IsFlying()) << "the tap landed after the flight, so it proves nothing";
+    for (int i = 0; i < 240 && key; ++i) Frames(1);
+    ASSERT_FALSE(key) << "the key never arrived";
+    Settle();
+    EXPECT_EQ(collected, 1) << "the tap in the flight pulled a ring";
+    EXPECT_EQ(RingAt(2)->GetActiveDiscList().size(), 2u);
+    EXPECT_FALSE(RingAt(2)->isMoveing);
+
+    TapPin(4);
+    Settle();
+    EXPECT_EQ(collected, 2) << "taps did not come back after the flight";
+}
+
+// The level editor saves a board by asking every element for its record: loading a level and asking
+// gives back the level's records. A key answers with the place it sits on its band, so a level saved
+// that way loads to the same key at the same place, and asks back the same.
+TEST_F(Elements, EveryElementGivesBackTheRecordItWasBuiltFrom) {
+    std::ifstream in(std::string(KNOTWELL_SOURCE_ROOT) + "/tests/puzzle/rules/fixtures/level_lock_key_box.json");
+    ASSERT_TRUE(in) << "no fixture";
+    std::stringstream text;
+    text << in.rdbuf();
+    StageData level;
+    std::string error;
+    ASSERT_TRUE(StageDataFromText(text.str(), level, error)) << error;
+    ASSERT_TRUE(level.mElements.has_value());
+    const std::vector<std::shared_ptr<ElementData>> records = *level.mElements;
+    ASSERT_EQ(records.size(), 4u);
+
+    auto asked = [] {
+        std::vector<ElementData> out;
+        GameObject* root = GameObject::Find("/ElementRoot");
+        for (int i = 0; root && i < root->transform().childCount(); ++i) {
+            ElementScript* element = root->transform().GetChild(i)->gameObject().GetComponent<ElementScript>();
+            out.push_back(element ? element->GetData() : ElementData{});
+        }
+        return out;
+    };
+    Play(level, records);
+    const std::vector<ElementData> first = asked();
+    ASSERT_EQ(first.size(), records.size());
+    const KeyData* key = nullptr;
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (records[i]->mElementID != ElementId::Key) {
+            EXPECT_EQ(first[i], *records[i]);
+            continue;
+        }
+        EXPECT_EQ(first[i].mElementID, ElementId::Key);
+        key = first[i].Key();
+        ASSERT_NE(key, nullptr);
+        // Beside the blue band's edge (pins 0 and 3, x = -2 on the level's grid), at the band's radius.
+        EXPECT_NEAR(std::abs(key->mRotationEuler.mX - (-2.f + StageScript::PinOffsetX)), RingAt(1)->fRadius, 1e-3f);
+        EXPECT_NEAR(key->mRotationEuler.mY, 1.5f, 1e-3f);
+        EXPECT_NEAR(key->mRotationEuler.mZ, StageScript::PinZ, 1e-3f);
+    }
+    ASSERT_NE(key, nullptr);
+
+    std::vector<std::shared_ptr<ElementData>> saved;
+    for (const ElementData& e : first) saved.push_back(std::make_shared<ElementData>(e));
+    engine.Clear();
+    Play(level, saved);
+    const std::vector<ElementData> second = asked();
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(second[i].mElementID, first[i].mElementID);
+        if (const KeyData* again = second[i].Key()) {
+            EXPECT_NEAR(again->mRotationEuler.mX, key->mRotationEuler.mX, 1e-4f);
+            EXPECT_NEAR(again->mRotationEuler.mY, key->mRotationEuler.mY, 1e-4f);
+            EXPECT_NEAR(again->mRotationEuler.mZ, key->mRotationEuler.mZ, 1e-4f);
+        } else {
+            EXPECT_EQ(second[i], first[i]);
+        }
+    }
 }
 
 TEST_F(Elements, AScissorsCutSendsTheKeyToo) {

@@ -32,7 +32,10 @@
 #include "puzzle/page/MergePropsScreenMask.h"
 #include "ui/ProfileAssetCount.h"
 #include "puzzle/page/WinCelebration.h"
+#include "engine/graphics/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
+#include "puzzle/board/StageData.h"
 #include "puzzle/page/PropsManager.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 #include "shell/DebugLog.h"
@@ -1574,3 +1577,115 @@ TEST_F(JamPageBoosterTest, APackOfOneShowsNoCount) {
 }
 
 }  // namespace
+
+// The card that introduces an element dims the screen; the element it is about stays bright above the
+// dimming (the locks on the lock's level, the locks and the keys on the key's), while the others are
+// dimmed with the board. When the card closes they draw with the board again, under the page's UI.
+class JamPageElementTest : public JamPageBoosterTest {
+protected:
+    // Locks on pins 1 and 2 (they share the red band), the key on the blue band, a box on pin 4.
+    static StageData Elements() {
+        StageData level = Rows({0, 1, 2}, {{0, 1, 2}});
+        auto onPin = [](int32_t id, int32_t pin) {
+            auto e = std::make_shared<ElementData>();
+            e->mElementID = id;
+            e->mElementData = pin;
+            return e;
+        };
+        // Rows puts ring 0 on pins 0-1 and ring 1 on pins 2-3: lock pins 1 and 2 and join them by a band.
+        auto join = std::make_shared<CableData>();
+        join->mPins = {1, 2};
+        join->mColor = static_cast<EnBottleType>(3);
+        join->mPinPutLevel = 1;
+        level.cables.push_back(join);
+        auto key = std::make_shared<ElementData>();
+        key->mElementID = ElementId::Key;
+        KeyData data;
+        data.mRotationEuler = {-2.8f, 2.3f, StageScript::PinZ};
+        key->mElementData = data;
+        level.mElements = std::vector<std::shared_ptr<ElementData>>{onPin(ElementId::Lock, 1), onPin(ElementId::Lock, 2),
+                                                                    key, onPin(ElementId::Box, 4)};
+        level.targetList = TargetList{{0, 1, 2}, {3, 3, 3}};
+        return level;
+    }
+    // The draw commands of the last frame whose picture's path holds `part`.
+    std::vector<DrawCommand> Drawn(const std::string& part) const {
+        std::vector<DrawCommand> out;
+        for (const DrawCommand& c : render->drawList().Commands()) {
+            const auto* mesh = std::get_if<MeshCommand>(&c.content);
+            if (mesh && mesh->texture.path.find(part) != std::string::npos) out.push_back(c);
+        }
+        return out;
+    }
+    // The card's dimming: the mask's flat colour.
+    std::optional<DrawCommand> Mask() const {
+        for (const DrawCommand& c : render->drawList().Commands()) {
+            const auto* mesh = std::get_if<MeshCommand>(&c.content);
+            if (!mesh || !mesh->texture.Empty() || mesh->Mesh().vertices.empty()) continue;
+            const Color v = mesh->Mesh().vertices[0].color;
+            if (std::abs(v.r - 0x1B / 255.f) < 2e-3f && std::abs(v.g - 0x23 / 255.f) < 2e-3f && std::abs(v.b - 0x40 / 255.f) < 2e-3f) {
+                return c;
+            }
+        }
+        return std::nullopt;
+    }
+    RenderSystem* render = nullptr;
+};
+
+TEST_F(JamPageElementTest, TheIntroducedElementsDrawAboveTheCardsDimmingUntilItCloses) {
+    struct Case {
+        int level;
+        std::vector<std::string> above, below;  // pictures drawn over the mask, and under it
+    };
+    const Case cases[] = {
+        {8, {"element/lock"}, {"element/key", "element/box"}},
+        {14, {"element/lock", "element/key"}, {"element/box"}},
+        {20, {}, {"element/lock", "element/key", "element/box"}},
+    };
+    WriteLevel(Elements());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        engine.Clear();
+        UIPage::ResetPageStack();
+        render = &engine.System<RenderSystem>();
+        Build(c.level);
+        // The boss banner of level 20 comes first; the key is up to size a moment after the board.
+        ASSERT_TRUE(RunUntil([&] { return page->OpenElementInfo() && page->OpenElementInfo()->IsTouchable(); }, 400));
+        Frames(2);
+        const std::optional<DrawCommand> mask = Mask();
+        ASSERT_TRUE(mask.has_value()) << "no dimming drawn";
+        for (const std::string& picture : c.above) {
+            const auto drawn = Drawn(picture);
+            ASSERT_FALSE(drawn.empty()) << picture;
+            for (const DrawCommand& d : drawn) EXPECT_TRUE(DrawList::DrawsBefore(*mask, d)) << picture << " under the dimming";
+        }
+        for (const std::string& picture : c.below) {
+            const auto drawn = Drawn(picture);
+            ASSERT_FALSE(drawn.empty()) << picture;
+            for (const DrawCommand& d : drawn) EXPECT_TRUE(DrawList::DrawsBefore(d, *mask)) << picture << " over the dimming";
+        }
+        // The card never covers what it lifts.
+        const ScreenRect card = page->OpenElementInfo()->m_textFrameRt->GetScreenRect();
+        for (const std::string& picture : c.above) {
+            for (const DrawCommand& d : Drawn(picture)) {
+                for (const Vertex& v : std::get<MeshCommand>(d.content).Mesh().vertices) {
+                    EXPECT_FALSE(v.position.y > card.y && v.position.y < card.Top()) << picture << " under the card";
+                }
+            }
+        }
+
+        Ref<ElementInfoPage> info(*page->OpenElementInfo());
+        TapScreen({100.f, 100.f});
+        ASSERT_TRUE(RunUntil([&] { return !info || !info->gameObject().activeInHierarchy(); }, 60)) << "the card stayed";
+        Frames(2);
+        EXPECT_FALSE(Mask().has_value());
+        EXPECT_TRUE(page->RaisedElements().empty());
+        const int boardDepth = UISystem::CameraSortKey(*scene.boardCamera);
+        for (const char* picture : {"element/lock", "element/key", "element/box"}) {
+            for (const DrawCommand& d : Drawn(picture)) {
+                EXPECT_EQ(d.key.cameraDepth, boardDepth) << picture << " stays above the board";
+                EXPECT_LE(d.key.sortingOrder, 1) << picture;
+            }
+        }
+    }
+}

@@ -104,7 +104,10 @@ TEST_F(RulesAgainstPhysics, EveryShippedLevelAtItsStartAndAlongRandomPlays) {
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto decoded = LevelFile::Decode(bytes);
         ASSERT_TRUE(decoded.Ok()) << path << ": " << decoded.ErrorMessage();
-        const StageData level = decoded.Value();
+        StageData level = decoded.Value();
+        // The sweep decides how rings slide, not what locks and lids allow: the board here is built
+        // without its elements, so the rules go without them too.
+        level.mElements.reset();
         ++levels;
 
         for (unsigned seed = 1; seed <= 3; ++seed) {
