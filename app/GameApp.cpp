@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Boot.h"
+#include "app/EditorPanel.h"
 #include "app/ScriptPlayer.h"
 #include "shell/DebugLog.h"
 #include "app/Scenes.h"
@@ -23,6 +24,7 @@
 #include "persistence/PrefStore.h"
 #include "engine/resources/SceneFiles.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlImGui.h"
 #include "platform/sdl/SdlRenderer.h"
 
 #include <chrono>
@@ -222,7 +224,10 @@ int RunGame(const Options& options) {
             exitCode = 1;
         }
 
-        ScriptPlayer player(std::move(script));
+        // Scripted input goes into the window's event queue, so it meets the editor panel first as a
+        // finger would.
+        ScriptPlayer player(std::move(script), [&sdl](const engine::PlatformEvent& e) { sdl.PostEvents({e}); });
+        EditorPanel editor(sdl.Gui());
         Autoplay autoplay(options.autoplay);
         InstallHint();
         std::vector<bool> taken(options.screenshots.size(), false);
@@ -240,8 +245,10 @@ int RunGame(const Options& options) {
         }
         for (long long frame = 1; !quit; ++frame) {
             const auto frameStart = std::chrono::steady_clock::now();
-            for (auto& e : sdl.PollEvents()) FeedPlatformEvent(e, quit);
             player.Feed(frame, runTime);
+            for (auto& e : sdl.PollEvents()) {
+                if (!editor.TakeEvent(e)) FeedPlatformEvent(e, quit);
+            }
             autoplay.Feed(frame);
 
             float dt;
@@ -259,7 +266,10 @@ int RunGame(const Options& options) {
             DataManager::Instance().Tick(engine::Time::unscaledDeltaTime());
 
             const auto drawStart = std::chrono::steady_clock::now();
+            // The editor's widgets see the board as this frame left it; they draw over the scene.
+            editor.Frame(dt);
             DrawFrame(context, render);
+            editor.Draw();
             auto& backend = sdl.Renderer();
             // The frame a Quit arrived in is drawn too, and is the last one.
             const bool lastFrame = (options.frames >= 0 && frame >= options.frames) || quit;
@@ -267,6 +277,7 @@ int RunGame(const Options& options) {
                 // A screenshot shows the whole frame, whatever the picture threads have not made yet.
                 sdl.SdlRendererBackend().FinishTextures();
                 DrawFrame(context, render);
+                editor.Draw();
             }
             // The frame's work, without the screenshot's PNG encoding.
             const auto frameEnd = std::chrono::steady_clock::now();

@@ -33,6 +33,7 @@ struct Options {
     bool languages = false;
     int level = 0;  // > 0: start the main scene on this level
     bool autoplay = false;  // the game plays itself, level after level
+    bool editor = false;    // start the level in editing mode, with the editor panel
 };
 
 struct ParseResult {

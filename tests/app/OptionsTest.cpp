@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Flags, OptionsRefuse, ::testing::Values(
     BadFlags{"TwoStarts", {"--test-scene", "--gallery"}, "give one of them"},
     BadFlags{"LanguagesAndLevel", {"--languages", "--level", "3"}, "give one of them"},
     BadFlags{"AutoplayWithScript", {"--autoplay", "--script", KNOTWELL_SOURCE_ROOT "/README.md"}, "--autoplay and --script"},
-    BadFlags{"AutoplayOnTestScene", {"--autoplay", "--test-scene"}, "--autoplay plays levels"}),
+    BadFlags{"AutoplayOnTestScene", {"--autoplay", "--test-scene"}, "--autoplay plays levels"},
+    BadFlags{"EditorWithoutLevel", {"--editor"}, "--level N"},
+    BadFlags{"EditorWithAutoplay", {"--editor", "--autoplay", "--level", "2"}, "give one of them"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsTest, ScreenshotFileNameTakesFrame) {
