@@ -12,6 +12,7 @@
 #include "app/EditorBoard.h"
 #include "app/EditorWarnings.h"
 #include "engine/core/Platform.h"
+#include "puzzle/board/PointControlScript.h"
 
 #include <functional>
 #include <future>

@@ -58,7 +58,6 @@ protected:
         ImGui::SetNextWindowSize(ImVec2(kWidth, kHeight));
         ImGui::Begin("panel", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
         const bool pressed = ImGui::Button("Press", ImVec2(kWidth - 20.f, 30.f));
-        if (focusText) ImGui::SetKeyboardFocusHere();
         ImGui::InputText("##name", text, sizeof text);
         ImGui::End();
         gui.EndFrame();
@@ -78,7 +77,6 @@ protected:
 
     SdlPlatform sdl;
     char text[32] = "";
-    bool focusText = false;
 };
 
 TEST_F(SdlImGuiTest, PressesOverThePanelStayThereAndOthersReachTheGame) {
@@ -135,9 +133,12 @@ TEST_F(SdlImGuiTest, APostedTapPressesAPanelButton) {
 TEST_F(SdlImGuiTest, KeysGoToTheGameUnlessATextFieldHasThem) {
     EXPECT_EQ(Count(Post({KeyPress(Key::Back)}), PlatformEventType::KeyDown), 1);
 
-    focusText = true;
+    // A tap on the text field (under the button) gives it the keyboard.
+    Post({Pointer(PlatformEventType::PointerMove, Screen(60.f, 80.f)),
+          Pointer(PlatformEventType::PointerDown, Screen(60.f, 80.f))});
     PanelFrame();
-    focusText = false;
+    Post({Pointer(PlatformEventType::PointerUp, Screen(60.f, 80.f))});
+    PanelFrame();
     PanelFrame();
     ASSERT_TRUE(sdl.Gui().WantsKeyboard());
     EXPECT_EQ(Count(Post({KeyPress(Key::Back), KeyPress(Key::A)}), PlatformEventType::KeyDown), 0);
