@@ -1,6 +1,7 @@
 // The random generator of simple boards: three passes of straight two-pin rings on a half-unit grid,
-// one twist level per pass, each pass along its own direction (never the diagonal (1, 1)); rings
-// share a pin where they end on one, and pins are coloured in threes (0, 0, 0, 1, 1, 1, ...). A value
+// one twist level per pass, each pass along its own direction (never the diagonal (1, 1)); a ring
+// starts and ends on free cells and may cross the rings of other passes; pins are coloured in threes
+// (0, 0, 0, 1, 1, 1, ...). A value
 // with a seeded random source, so the stage's GenerateLevel3 and the level tool's `generate` draw
 // the same boards from the same seed.
 #pragma once
@@ -26,6 +27,8 @@ public:
     static constexpr int ColourCount = 6;
     // The camera size of a generated level: the whole area on screen with a margin.
     static constexpr float CameraSize = 8.f;
+    // Random starts tried for one ring before the ring is given up (a board with no free cell left).
+    static constexpr int MaxStartTries = 2000;
 
     explicit LevelGenerator(engine::RandomSource& random) : m_random(random) {}
 

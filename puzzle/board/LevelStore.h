@@ -21,6 +21,12 @@ public:
     // The JSON source folder; empty: no JSON is written.
     static inline std::filesystem::path SourceFolder;
 
+    // Where edited levels go: `bytesFolder` (empty: the resources' TextFile folder) becomes the save
+    // store's level folder and the first place the game reads a level from; `sourceFolder` the JSON
+    // folder. A folder that does not exist is made; false (with `error`) when that fails.
+    static bool UseFolders(DataManager& store, const std::filesystem::path& bytesFolder,
+                           const std::filesystem::path& sourceFolder, std::string* error = nullptr);
+
     // "KnotwellMapData" + n; empty for a number out of range.
     static std::string FileName(int number);
     // Writes level `number` (.bytes into the save store's level folder, .json into SourceFolder). Refused,

@@ -157,9 +157,13 @@ public:
     PointControlScript* AddPointAndRefreshLine(const engine::Vector3& point);
     static bool IsSharePoint(int& index, EnBottleType& pointColor, const engine::Vector3& pos, EnBottleType color,
                              LevelTools::PositionMap& allPointList);
-    // A random board (LevelGenerator): laid out pin by pin, saved as level mLevel, then loaded for
-    // editing. Refused like a save when it cannot be written.
+    // A random board: laid out pin by pin, saved as level mLevel (with targets for its rings and ring
+    // colours from GenerateColor), then loaded for editing. Refused like a save when it cannot be written.
     bool GenerateLevel3();
+    // Makes the board GenerateLevel3 lays out: a level that the solver wins and that fits the screen
+    // (the program installs it, from above this folder). Without it: LevelGenerator, targets and
+    // colours, held only to the save check. An empty level with `reason` set when none was found.
+    static inline std::function<StageData(engine::RandomSource& random, std::string* reason)> MakeLevel;
 
     // Plain editing operations for an editor panel (editing mode, on the models).
     // The pins of the edited board, one per spot (the first model pin standing there).
@@ -243,6 +247,14 @@ private:
     void AskBoosterCard(int propId, bool isFirst, std::function<void(StageScript&, bool)> apply);
 
     engine::Coroutine NewGameLater(float seconds);
+    StageData EditedLevel(std::vector<LineControlScript*>* rings);
+    // Recounts the edited pins: one per spot, each pin object's mPointIndex its spot's.
+    void RefreshEditedPins();
+    std::vector<PointControlScript*> AllEditedPinObjects() const;
+    // Every pin object on the pin's spot (the pin included).
+    std::vector<PointControlScript*> PinsOnSpot(const PointControlScript& pin) const;
+    // Runs `step` over the edited board's level and gives the rings the colours it chose.
+    bool ColorStep(const std::function<bool(LevelTools::ColorRun&, StageData&)>& step);
     // Empties the lists and the three roots and destroys the models.
     void ClearBoard();
     // The model template for a ring (the folder's, or one built from the ring and pin templates).
