@@ -37,7 +37,9 @@ constexpr ImU32 kColourSwatch[] = {IM_COL32(226, 78, 70, 255),  IM_COL32(70, 130
 // A press that moves less than this (screen pixels) is a tap.
 constexpr float kTapSlop = 12.f;
 // The board keeps the top of the screen; the panel takes the rest, where the collect area is in play.
-constexpr float kPanelTop = 0.58f;
+constexpr float kPanelTop = 0.62f;
+// Lines of warnings shown before the block scrolls.
+constexpr float kWarningLines = 3.3f;
 // Frames between two looks at the board for changes (reading it back costs a little).
 constexpr int kCheckEvery = 10;
 
@@ -200,8 +202,7 @@ void EditorPanel::Frame(float dt) {
         m_drag.End();
         m_pressing = false;
         if (editing) {
-            m_levelField = stage->mLevel;
-            m_exchangeField = stage->mLevel;
+            m_shownLevel = 0;
             m_framesToCheck = 0;
         }
     }
@@ -214,45 +215,65 @@ void EditorPanel::Draw() { m_gui.Draw(); }
 
 bool EditorPanel::Button(const char* label, float width) {
     const bool pressed = ImGui::Button(label, ImVec2(width, 0.f));
-    if (std::find(m_logged.begin(), m_logged.end(), label) == m_logged.end()) {
-        // Where a script taps it: the button's middle in the game's screen (pixels from the bottom left).
-        const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
-        const platform::GuiRect frame = m_gui.GameFrame();
-        if (frame.width > 0.f && frame.height > 0.f && hi.x > lo.x) {
-            const float sx = static_cast<float>(engine::Screen::width()) / frame.width;
-            const float sy = static_cast<float>(engine::Screen::height()) / frame.height;
-            const float x = ((lo.x + hi.x) * 0.5f - frame.x) * sx;
-            const float y = (frame.y + frame.height - (lo.y + hi.y) * 0.5f) * sy;
-            char line[160];
-            std::snprintf(line, sizeof line, "editor panel: button \"%s\" at %.0f %.0f", label, x, y);
-            engine::Log::Info(line);
-            m_logged.emplace_back(label);
-        }
-    }
+    LogPlace("button", label);
     return pressed;
 }
 
+bool EditorPanel::Tab(const char* label) {
+    const bool open = ImGui::BeginTabItem(label);
+    LogPlace("tab", label);
+    return open;
+}
+
+void EditorPanel::LogPlace(const char* kind, const char* label) {
+    const std::string key = std::string(kind) + label;
+    if (std::find(m_logged.begin(), m_logged.end(), key) != m_logged.end()) return;
+    // Where a script taps it: the item's middle in the game's screen (pixels from the bottom left).
+    const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+    const platform::GuiRect frame = m_gui.GameFrame();
+    if (frame.width <= 0.f || frame.height <= 0.f || hi.x <= lo.x) return;
+    const float sx = static_cast<float>(engine::Screen::width()) / frame.width;
+    const float sy = static_cast<float>(engine::Screen::height()) / frame.height;
+    const float x = ((lo.x + hi.x) * 0.5f - frame.x) * sx;
+    const float y = (frame.y + frame.height - (lo.y + hi.y) * 0.5f) * sy;
+    char line[160];
+    std::snprintf(line, sizeof line, "editor panel: %s \"%s\" at %.0f %.0f", kind, label, x, y);
+    engine::Log::Info(line);
+    m_logged.push_back(key);
+}
+
 void EditorPanel::Widgets(StageScript& stage) {
+    // The numbers follow the level the stage opens (the game page may open another).
+    if (stage.mLevel != m_shownLevel) {
+        m_shownLevel = stage.mLevel;
+        m_levelField = m_exchangeField = stage.mLevel;
+    }
     const platform::GuiRect frame = m_gui.GameFrame();
     const float top = frame.y + frame.height * kPanelTop;
     ImGui::SetNextWindowPos(ImVec2(frame.x, top), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(frame.width, frame.y + frame.height - top), ImGuiCond_Always);
-    ImGui::SetNextWindowBgAlpha(0.92f);
     char title[64];
     std::snprintf(title, sizeof title, "Level editor: level %d###editor", stage.mLevel);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings;
-    if (ImGui::Begin(title, nullptr, flags)) {
+    // Opaque: the collect area's empty slots are still there underneath.
+    ImVec4 background = ImGui::GetStyleColorVec4(ImGuiCol_WindowBg);
+    background.w = 1.f;
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, background);
+    const bool open = ImGui::Begin(title, nullptr, flags);
+    ImGui::PopStyleColor();
+    if (open) {
         WarningsBlock(stage);
+        ActionRow(stage);
         if (ImGui::BeginTabBar("tabs")) {
-            if (ImGui::BeginTabItem("Board")) {
+            if (Tab("Board")) {
                 BoardTab(stage);
                 ImGui::EndTabItem();
             }
-            if (ImGui::BeginTabItem("Ring")) {
+            if (Tab("Ring")) {
                 RingTab(stage);
                 ImGui::EndTabItem();
             }
-            if (ImGui::BeginTabItem("Level")) {
+            if (Tab("Level")) {
                 LevelTab(stage);
                 ImGui::EndTabItem();
             }
@@ -278,6 +299,8 @@ void EditorPanel::RefreshWarnings(StageScript& stage) {
     if (m_pending.valid() || --m_framesToCheck > 0) return;
     m_framesToCheck = kCheckEvery;
     auto level = std::make_shared<StageData>(stage.EditedLevel());
+    // The fit is the level's own camera size's: the board camera may stand framed to this window.
+    if (stage.mStageData && stage.mStageData->fCameraSize > 0.f) level->fCameraSize = stage.mStageData->fCameraSize;
     // The record as the save would write it; the targets the editor drew for it do not make it new.
     StageData keyed = *level;
     keyed.targetList = stage.mStageData ? stage.mStageData->targetList : std::nullopt;
@@ -293,16 +316,21 @@ void EditorPanel::RefreshWarnings(StageScript& stage) {
 
 void EditorPanel::WarningsBlock(StageScript& stage) {
     RefreshWarnings(stage);
+    // A fixed height, so the buttons under it stay where they are whatever the board's answer says
+    // (it scrolls when it says more).
+    const float height = ImGui::GetTextLineHeightWithSpacing() * kWarningLines;
+    ImGui::BeginChild("##warnings", ImVec2(0.f, height), false);
     if (!m_haveWarnings) {
         ImGui::TextDisabled("Checking the board...");
-        return;
+    } else {
+        for (const EditorWarning& w : m_warnings.lines) {
+            ImGui::PushStyleColor(ImGuiCol_Text, SeverityColour(w.severity));
+            ImGui::TextWrapped("%s", w.text.c_str());
+            ImGui::PopStyleColor();
+        }
+        if (m_pending.valid()) ImGui::TextDisabled("(checking the change...)");
     }
-    for (const EditorWarning& w : m_warnings.lines) {
-        ImGui::PushStyleColor(ImGuiCol_Text, SeverityColour(w.severity));
-        ImGui::TextWrapped("%s", w.text.c_str());
-        ImGui::PopStyleColor();
-    }
-    if (m_pending.valid()) ImGui::TextDisabled("(checking the change...)");
+    ImGui::EndChild();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -395,6 +423,23 @@ void EditorPanel::RingTab(StageScript& stage) {
     if (changed && ring) stage.EditorSetRing(ring, stage.mCurrentLineColor, stage.mPutLevel, stage.mNLevel);
 }
 
+// What the designer does most, always in reach: save, insert, and back to play.
+void EditorPanel::ActionRow(StageScript& stage) {
+    const int perRow = 3;
+    const float width = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x * (perRow - 1)) / perRow;
+    const std::string number = std::to_string(stage.mLevel);
+    if (Button("Save", width)) Run(stage, "Saved level " + number, [&] { return stage.SaveLevelDataInEditor(); });
+    ImGui::SameLine();
+    if (Button("Insert", width))
+        Run(stage, "Inserted as level " + number + ", the later ones moved up", [&] { return stage.InsertLevel(); });
+    ImGui::SameLine();
+    if (Button("Play level", width)) {
+        // Back to play through the game page's editor switch, so its caption says so too.
+        if (JamPage* page = Page()) page->On_SwitchEditor();
+        else stage.mIsInNewEditing = false;
+    }
+}
+
 void EditorPanel::Run(StageScript& stage, const std::string& done, const std::function<bool()>& operation) {
     stage.mToolMessage.clear();
     const bool ok = operation();
@@ -405,12 +450,13 @@ void EditorPanel::Run(StageScript& stage, const std::string& done, const std::fu
 }
 
 void EditorPanel::LevelTab(StageScript& stage) {
+    const ImGuiStyle& style = ImGui::GetStyle();
     const float field = ImGui::GetContentRegionAvail().x * 0.45f;
     ImGui::SetNextItemWidth(field);
     ImGui::InputInt("##level", &m_levelField);
     m_levelField = std::clamp(m_levelField, LevelStore::MinNumber, LevelStore::MaxNumber);
     ImGui::SameLine();
-    if (Button("Open level")) {
+    if (Button("Open level", ImGui::GetContentRegionAvail().x)) {
         if (JamPage* page = Page()) {
             JamPage::RequestedLevel = m_levelField;
             page->Init();
@@ -419,45 +465,35 @@ void EditorPanel::LevelTab(StageScript& stage) {
             stage.NewGame();
         }
         m_exchangeField = m_levelField;
-        SetMessage("Opened level " + std::to_string(m_levelField));
-    }
-
-    const int perRow = 3;
-    const float width = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x * (perRow - 1)) / perRow;
-    const std::string number = std::to_string(stage.mLevel);
-    if (Button("Save", width)) Run(stage, "Saved level " + number, [&] { return stage.SaveLevelDataInEditor(); });
-    ImGui::SameLine();
-    if (Button("Insert", width))
-        Run(stage, "Inserted as level " + number + ", the later ones moved up", [&] { return stage.InsertLevel(); });
-    ImGui::SameLine();
-    if (Button("Generate", width)) {
-        Run(stage, "Generated a board, saved as level " + number, [&] { return stage.GenerateLevel3(); });
         m_selectedPin = {};
+        SetMessage("Opened level " + std::to_string(m_levelField));
     }
 
     ImGui::SetNextItemWidth(field);
     ImGui::InputInt("##exchange", &m_exchangeField);
     m_exchangeField = std::clamp(m_exchangeField, LevelStore::MinNumber, LevelStore::MaxNumber);
     ImGui::SameLine();
-    if (Button("Exchange")) {
+    if (Button("Exchange with", ImGui::GetContentRegionAvail().x)) {
         const std::string other = std::to_string(m_exchangeField);
-        Run(stage, "Exchanged with level " + other, [&] { return stage.ExchangeLevel(other); });
+        Run(stage, "Exchanged with level " + other + "; it opens in a second", [&] { return stage.ExchangeLevel(other); });
     }
 
-    if (Button("Targets", width))
+    const int perRow = 2;
+    const float width = (ImGui::GetContentRegionAvail().x - style.ItemSpacing.x * (perRow - 1)) / perRow;
+    const std::string number = std::to_string(stage.mLevel);
+    if (Button("Generate board", width)) {
+        Run(stage, "Generated a board, saved as level " + number, [&] { return stage.GenerateLevel3(); });
+        m_selectedPin = {};
+    }
+    ImGui::SameLine();
+    if (Button("Colours", width)) Run(stage, "Rings coloured to fit the targets", [&] { return stage.GenerateColor(); });
+    if (Button("Targets from pins", width))
         Run(stage, "Targets from the pins' colours, saved", [&] { return stage.GenerateNewTarget(); });
     ImGui::SameLine();
-    if (Button("New targets", width)) Run(stage, "New random targets", [&] {
+    if (Button("Random targets", width)) Run(stage, "New random targets", [&] {
             stage.OnCalculateTargetClick();
             return true;
         });
-    ImGui::SameLine();
-    if (Button("Colours", width)) Run(stage, "Rings coloured to fit the targets", [&] { return stage.GenerateColor(); });
-    if (Button("Play level")) {
-        // Back to play: the game page's editor switch, so its caption says so too.
-        if (JamPage* page = Page()) page->On_SwitchEditor();
-        else stage.mIsInNewEditing = false;
-    }
 }
 
 }  // namespace app

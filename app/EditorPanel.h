@@ -52,8 +52,11 @@ private:
     void BoardTab(StageScript& stage);
     void RingTab(StageScript& stage);
     void LevelTab(StageScript& stage);
-    // A button, and its place logged once in script coordinates, so an input script can press it.
+    void ActionRow(StageScript& stage);
+    // A button (a tab), and its place logged once in script coordinates, so an input script can press it.
     bool Button(const char* label, float width = 0.f);
+    bool Tab(const char* label);
+    void LogPlace(const char* kind, const char* label);
     void BoardTap(StageScript& stage, engine::Vector2 screen);
     void RefreshWarnings(StageScript& stage);
     void SetMessage(std::string text) { m_message = std::move(text); }
@@ -72,6 +75,7 @@ private:
     editor::PinDrag m_drag;
     engine::Ref<PointControlScript> m_selectedPin;
 
+    int m_shownLevel = 0;
     int m_levelField = 1;
     int m_exchangeField = 1;
     std::string m_message;
