@@ -37,9 +37,9 @@ constexpr ImU32 kColourSwatch[] = {IM_COL32(226, 78, 70, 255),  IM_COL32(70, 130
 // A press that moves less than this (screen pixels) is a tap.
 constexpr float kTapSlop = 12.f;
 // The board keeps the top of the screen; the panel takes the rest, where the collect area is in play.
-constexpr float kPanelTop = 0.62f;
+constexpr float kPanelTop = 0.60f;
 // Lines of warnings shown before the block scrolls.
-constexpr float kWarningLines = 3.3f;
+constexpr float kWarningLines = 3.1f;
 // Frames between two looks at the board for changes (reading it back costs a little).
 constexpr int kCheckEvery = 10;
 
@@ -59,13 +59,24 @@ constexpr ToolInfo kTools[] = {
     {EditorPanel::Tool::Clear, "Clear", "Tap a pin or key to take its element away"},
 };
 
-bool ColourCombo(const char* label, EnBottleType& colour) {
+// A field's name in a column of its own, the field after it `width` wide.
+void Labelled(const char* label, float width) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(label);
+    ImGui::SameLine(ImGui::GetFontSize() * 6.f);
+    ImGui::SetNextItemWidth(width);
+}
+
+// A colour picker whose box shows the colour.
+bool ColourCombo(const char* label, EnBottleType& colour, float width) {
     int index = BottleType::BaseColour(static_cast<int>(colour));
     if (index < 0 || index >= kColourCount) index = 0;
     bool changed = false;
+    Labelled(label, width);
+    ImGui::PushID(label);
     ImGui::PushStyleColor(ImGuiCol_FrameBg, kColourSwatch[index]);
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(20, 20, 20, 255));
-    const bool open = ImGui::BeginCombo(label, kColours[index]);
+    const bool open = ImGui::BeginCombo("##colour", kColours[index]);
     ImGui::PopStyleColor(2);
     if (open) {
         for (int i = 0; i < kColourCount; ++i) {
@@ -78,6 +89,7 @@ bool ColourCombo(const char* label, EnBottleType& colour) {
         }
         ImGui::EndCombo();
     }
+    ImGui::PopID();
     return changed;
 }
 
@@ -350,11 +362,10 @@ void EditorPanel::BoardTab(StageScript& stage) {
     for (const ToolInfo& t : kTools) {
         if (t.tool == m_tool) ImGui::TextWrapped("%s", t.help);
     }
-    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.5f);
     EnBottleType colour = stage.mCurrentPinColor;
     PointControlScript* selected = m_selectedPin.Get();
     if (selected) colour = selected->mType;
-    if (ColourCombo("Pin colour", colour)) {
+    if (ColourCombo("Pin", colour, ImGui::GetContentRegionAvail().x * 0.5f)) {
         stage.mCurrentPinColor = colour;
         if (selected) stage.EditorSetPinColor(selected, colour);
     }
@@ -407,16 +418,15 @@ void EditorPanel::RingTab(StageScript& stage) {
     }
     bool changed = false;
     const float field = ImGui::GetContentRegionAvail().x * 0.5f;
-    ImGui::SetNextItemWidth(field);
-    changed |= ColourCombo("Colour", stage.mCurrentLineColor);
-    ImGui::SetNextItemWidth(field);
+    changed |= ColourCombo("Colour", stage.mCurrentLineColor, field);
     int put = stage.mPutLevel, twist = stage.mNLevel;
-    if (ImGui::InputInt("Layer", &put)) {
+    Labelled("Layer", field);
+    if (ImGui::InputInt("##layer", &put)) {
         stage.mPutLevel = std::clamp(put, 0, 9);
         changed = true;
     }
-    ImGui::SetNextItemWidth(field);
-    if (ImGui::InputInt("Twist", &twist)) {
+    Labelled("Twist", field);
+    if (ImGui::InputInt("##twist", &twist)) {
         stage.mNLevel = std::clamp(twist, 0, 9);
         changed = true;
     }
