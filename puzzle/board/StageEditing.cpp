@@ -321,6 +321,10 @@ StageData StageScript::EditedLevel(std::vector<LineControlScript*>* rings) {
 }
 
 bool StageScript::SaveLevelDataInEditor() {
+    if (!mIsInNewEditing) {
+        mToolMessage = "the editor is off";
+        return false;
+    }
     if (GameObject::FindGameObjectsWithTag(kShapeTag).empty() && GetLineControlList().empty()) {
         mToolMessage = "nothing to save";
         return false;
@@ -335,6 +339,10 @@ bool StageScript::SaveLevelDataInEditor() {
 }
 
 bool StageScript::InsertLevel() {
+    if (!mIsInNewEditing) {
+        mToolMessage = "the editor is off";
+        return false;
+    }
     // Checked before anything moves: a refused board must not leave a gap where it was to go.
     StageData level = EditedLevel();
     if (!level.targetList || level.targetList->empty()) {
@@ -358,6 +366,7 @@ bool StageScript::InsertLevel() {
 }
 
 bool StageScript::ExchangeLevel(const std::string& numberText) {
+    if (!mIsInNewEditing) return false;
     const std::optional<int> number = WholeNumber(numberText);
     if (!number || *number < LevelStore::MinNumber || *number > LevelStore::MaxNumber) return false;
     DataManager& store = DataManager::Instance();
@@ -442,6 +451,8 @@ PointControlScript* StageScript::AddPointAndRefreshLine(const Vector3& point) {
 }
 
 bool StageScript::GenerateLevel3() {
+    // The board is shown for editing, as the editor shows a level.
+    mIsInNewEditing = true;
     std::string reason;
     StageData plan;
     if (MakeLevel) {
