@@ -22,6 +22,7 @@
 #include "engine/resources/Resources.h"
 #include "persistence/DataManager.h"
 #include "persistence/PrefStore.h"
+#include "puzzle/board/LevelStore.h"
 #include "engine/resources/SceneFiles.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlImGui.h"
@@ -187,6 +188,21 @@ int RunGame(const Options& options) {
     // A build run from its build folder reads the source tree's resources.
     if (std::filesystem::is_directory(KNOTWELL_RESOURCES_DIR)) po.resourcesDir = KNOTWELL_RESOURCES_DIR;
 #endif
+    // Edited levels: into --level-dir, else, from a build tree, into the source tree's level sources
+    // (data/levels) with the compiled level beside the resources the game reads.
+    {
+        std::filesystem::path sources;
+#ifdef KNOTWELL_RESOURCES_DIR
+        const auto repoLevels = std::filesystem::path(KNOTWELL_RESOURCES_DIR).parent_path() / "data" / "levels";
+        if (po.resourcesDir == KNOTWELL_RESOURCES_DIR && std::filesystem::is_directory(repoLevels)) sources = repoLevels;
+#endif
+        std::string error;
+        const std::filesystem::path dir = options.levelDir;
+        if (!LevelStore::UseFolders(DataManager::Instance(), dir, dir.empty() ? sources : dir, &error)) {
+            std::fprintf(stderr, "knotwell: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!sdl.Init(po)) {
         std::fprintf(stderr, "knotwell: %s\n", sdl.Error().c_str());
         return 1;
@@ -204,6 +220,7 @@ int RunGame(const Options& options) {
         engine::SceneFiles::Install();
         const std::string dataFolder = sdl.Services().DataFolder();
         DataManager::Instance().SetDataFolder(dataFolder);
+        }
         PrefStore::Instance().Open(dataFolder);
         LocManager::SetLocaleSource([&sdl] { return sdl.Services().PreferredLocales(); });
         UIText::SetLookup([](int key) { return LocManager::t(key); });

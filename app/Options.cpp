@@ -63,6 +63,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--screenshot-at", screenshotFrames, "Frame of a screenshot (repeatable; frames count from 1)");
     cli.add_option("--script", o.scriptFile, "Timed input: taps, drags, wheel and keys")->check(CLI::ExistingFile);
     cli.add_option("--data-dir", o.dataDir, "Application data folder (saves and preferences)");
+    cli.add_option("--level-dir", o.levelDir,
+                   "Folder the level tools write levels to (.json and .bytes) and the game reads them from first");
     cli.add_option("--log", o.logFile, "Also write the log to this file");
     cli.add_option("--frame-times", o.frameTimesFile,
                    "Write each frame's time to this file: frame, total ms, ms in the update, the draw and the present, scene");

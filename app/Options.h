@@ -26,6 +26,7 @@ struct Options {
     std::vector<ScreenshotRequest> screenshots;
     std::string scriptFile;
     std::string dataDir;
+    std::string levelDir;  // where the level tools write levels (and the game reads them first)
     std::string logFile;
     std::string frameTimesFile;  // one line per frame: "frame total update draw present scene" (ms)
     bool testScene = false;

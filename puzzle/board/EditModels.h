@@ -17,9 +17,9 @@ inline constexpr int MaxPins = 6;
 // The put levels and twists the shipped models cover; other rings get a model built on the spot.
 inline constexpr int MaxPut = 6;
 inline constexpr int MaxTwist = 2;
-inline constexpr float DiscRadius = 0.192f;
+inline constexpr double DiscRadius = 0.192;
 // A fresh model's pins stand on a circle of this radius around its origin.
-inline constexpr float LayoutRadius = 1.f;
+inline constexpr double LayoutRadius = 1.0;
 
 // "2Side_NZ_" + twist for a two-pin ring with a twist above 0, else pins + "Side_" + put.
 std::string ModelName(int pins, int put, int twist);

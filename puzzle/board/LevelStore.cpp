@@ -124,7 +124,7 @@ bool LevelStore::Rename(DataManager& store, int from, int to) {
 }
 
 bool LevelStore::ShiftUp(DataManager& store, int from) {
-    if (!InRange(from) || !InRange(from + 1)) return false;
+    if (!InRange(from) || !InRange(from + 1) || !Exists(store, from)) return false;
     if (Exists(store, from + 1) && !ShiftUp(store, from + 1)) return false;
     return Rename(store, from, from + 1);
 }

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 using namespace engine;
 
@@ -41,6 +42,7 @@ constexpr const char* kElementRoot = "/ElementRoot";
 constexpr const char* kShapeTag = "shape";
 constexpr float kExchangeRestartDelay = 1.f;
 constexpr float kKeyPickDistance = 0.5f;
+constexpr int kGenerateAttempts = 50;
 
 float PlaneDistance(const Vector3& a, const Vector3& b) { return glm::length(Vector2(a.x - b.x, a.y - b.y)); }
 
@@ -311,11 +313,18 @@ StageData StageScript::EditedLevel(std::vector<LineControlScript*>* rings) {
     }
     Camera* camera = mRingCamera.Get();
     if (!camera && Engine::TryCurrent()) camera = Camera::main();
-    level.fCameraSize = camera ? camera->orthographicSize() : (mStageData ? mStageData->fCameraSize : 0.f);
+    // In the level's own units: the view as a 9:16 screen shows it, whatever screen frames it now.
+    const float fit = CameraHandler::ScreenFit();
+    level.fCameraSize = camera && fit > 0.f ? std::round(camera->orthographicSize() / fit * 1000.f) / 1000.f
+                                            : (mStageData ? mStageData->fCameraSize : 0.f);
     return level;
 }
 
 bool StageScript::SaveLevelDataInEditor() {
+    if (!mIsInNewEditing) {
+        mToolMessage = "the editor is off";
+        return false;
+    }
     if (GameObject::FindGameObjectsWithTag(kShapeTag).empty() && GetLineControlList().empty()) {
         mToolMessage = "nothing to save";
         return false;
@@ -330,6 +339,10 @@ bool StageScript::SaveLevelDataInEditor() {
 }
 
 bool StageScript::InsertLevel() {
+    if (!mIsInNewEditing) {
+        mToolMessage = "the editor is off";
+        return false;
+    }
     // Checked before anything moves: a refused board must not leave a gap where it was to go.
     StageData level = EditedLevel();
     if (!level.targetList || level.targetList->empty()) {
@@ -353,6 +366,7 @@ bool StageScript::InsertLevel() {
 }
 
 bool StageScript::ExchangeLevel(const std::string& numberText) {
+    if (!mIsInNewEditing) return false;
     const std::optional<int> number = WholeNumber(numberText);
     if (!number || *number < LevelStore::MinNumber || *number > LevelStore::MaxNumber) return false;
     DataManager& store = DataManager::Instance();
@@ -437,15 +451,22 @@ PointControlScript* StageScript::AddPointAndRefreshLine(const Vector3& point) {
 }
 
 bool StageScript::GenerateLevel3() {
+    // The board is shown for editing, as the editor shows a level.
+    mIsInNewEditing = true;
     std::string reason;
     StageData plan;
     if (MakeLevel) {
         plan = MakeLevel(Random::Source(), &reason);
     } else {
-        LevelGenerator generator(Random::Source());
-        plan = generator.GenerateLevel3();
-        plan.targetList = StageTargets::Calculate(static_cast<int>(plan.cables.size()), Random::Source());
-        LevelTools::ColorRun(plan, Random::Source()).GenerateColor(&reason);
+        // Boards are drawn again until the colouring finds a ring for every slot.
+        for (int attempt = 0; attempt < kGenerateAttempts; ++attempt) {
+            LevelGenerator generator(Random::Source());
+            plan = generator.GenerateLevel3();
+            plan.targetList = StageTargets::Calculate(static_cast<int>(plan.cables.size()), Random::Source());
+            reason.clear();
+            if (LevelTools::ColorRun(plan, Random::Source()).GenerateColor(&reason) && LevelTools::RefuseReasons(plan).empty()) break;
+            plan = {};
+        }
     }
     if (plan.cables.empty()) {
         mToolMessage = "no board generated" + (reason.empty() ? std::string() : ": " + reason);

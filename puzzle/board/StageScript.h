@@ -141,12 +141,15 @@ public:
     // built under "/CableRoot", loose pins under "/PinRoot", the elements, the camera size, the targets
     // (generated when there are none).
     StageData EditedLevel();
-    // Writes the edited board as level mLevel. False (the reason in mToolMessage) when refused.
+    // Writes the edited board as level mLevel (editing only). False (the reason in mToolMessage) when
+    // refused: the editor is off, the board is empty, or the check refuses it.
     bool SaveLevelDataInEditor();
-    // Moves levels mLevel and up one number up (the highest first) and saves the board as mLevel.
+    // Moves levels mLevel and up one number up (the highest first) and saves the board as mLevel
+    // (editing only). A board the check refuses moves nothing; with no file at mLevel nothing moves.
     bool InsertLevel();
     // The level numbered `numberText` becomes the current level's file, the edited board is saved as
-    // that number, and the game starts again a second later. Ignored unless a whole number.
+    // that number, and the game starts again a second later. Ignored unless a whole number of a level
+    // that has a file, and outside editing.
     bool ExchangeLevel(const std::string& numberText);
     // A ring from the ring template under "/CableRoot" with the current put, twist and colour.
     void CreateNewCable();
@@ -158,7 +161,8 @@ public:
     static bool IsSharePoint(int& index, EnBottleType& pointColor, const engine::Vector3& pos, EnBottleType color,
                              LevelTools::PositionMap& allPointList);
     // A random board: laid out pin by pin, saved as level mLevel (with targets for its rings and ring
-    // colours from GenerateColor), then loaded for editing. Refused like a save when it cannot be written.
+    // colours from GenerateColor), then loaded for editing (the editor turns on). Refused like a save
+    // when it cannot be written.
     bool GenerateLevel3();
     // Makes the board GenerateLevel3 lays out: a level that the solver wins and that fits the screen
     // (the program installs it, from above this folder). Without it: LevelGenerator, targets and
