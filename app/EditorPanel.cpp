@@ -311,8 +311,6 @@ void EditorPanel::RefreshWarnings(StageScript& stage) {
     if (m_pending.valid() || --m_framesToCheck > 0) return;
     m_framesToCheck = kCheckEvery;
     auto level = std::make_shared<StageData>(stage.EditedLevel());
-    // The fit is the level's own camera size's: the board camera may stand framed to this window.
-    if (stage.mStageData && stage.mStageData->fCameraSize > 0.f) level->fCameraSize = stage.mStageData->fCameraSize;
     // The record as the save would write it; the targets the editor drew for it do not make it new.
     StageData keyed = *level;
     keyed.targetList = stage.mStageData ? stage.mStageData->targetList : std::nullopt;
