@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "platform/sdl/SdlImGui.h"
 #include "puzzle/board/LevelStore.h"
 #include "puzzle/board/LineControlScript.h"
@@ -124,6 +125,8 @@ bool EditorPanel::TakeEvent(const engine::PlatformEvent& e) {
     switch (e.type) {
         case T::PointerDown: {
             if (!gesturePointer || m_pressing) return false;
+            // The game page's own buttons (the caption, the settings, the developer row) stay theirs.
+            if (engine::EventSystem::IsPointerOverUI(e.position)) return false;
             // Move takes only presses on a pin: the others pan the board as in play.
             if (m_tool == Tool::Move) {
                 if (!m_drag.Begin(*stage, e.position)) return false;
