@@ -218,7 +218,6 @@ int RunGame(const Options& options) {
         engine::SceneFiles::Install();
         const std::string dataFolder = sdl.Services().DataFolder();
         DataManager::Instance().SetDataFolder(dataFolder);
-        }
         PrefStore::Instance().Open(dataFolder);
         LocManager::SetLocaleSource([&sdl] { return sdl.Services().PreferredLocales(); });
         UIText::SetLookup([](int key) { return LocManager::t(key); });
