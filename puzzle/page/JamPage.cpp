@@ -741,7 +741,10 @@ void JamPage::On_SwitchEditor() {
 namespace {
 
 void ToolTip(const StageScript& stage) {
-    if (!stage.mToolMessage.empty()) MessageTips::Show(stage.mToolMessage, Color::White(), kTipY, kTipTime);
+    if (stage.mToolMessage.empty()) return;
+    std::string text = stage.mToolMessage;
+    if (text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    MessageTips::Show(text, Color::White(), kTipY, kTipTime);
 }
 
 // The level tools that write the edited board: only with the editor on.
