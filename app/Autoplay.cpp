@@ -18,6 +18,7 @@
 #include "ui/ElementInfoPage.h"
 #include "ui/GuidePage.h"
 #include "puzzle/page/JamPage.h"
+#include "puzzle/tools/LevelMaker.h"
 #include "puzzle/tools/Solver.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
@@ -48,6 +49,10 @@ void InstallHint() {
         const JamCollectModel* model = area ? area->Model() : nullptr;
         if (!model) return -1;
         return NextHintPin(stage.Rules(), CollectStart::FromModel(*model));
+    };
+    // The generator's boards, held to the solver and the screen.
+    StageScript::MakeLevel = [](engine::RandomSource& random, std::string* reason) {
+        return MakeVerifiedLevel(random, reason);
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Boot.h"
+#include "app/EditorPanel.h"
 #include "app/ScriptPlayer.h"
 #include "shell/DebugLog.h"
 #include "app/Scenes.h"
@@ -22,12 +23,13 @@
 #include "engine/resources/Resources.h"
 #include "persistence/DataManager.h"
 #include "persistence/PrefStore.h"
+#include "puzzle/board/LevelStore.h"
 #include "engine/resources/SceneFiles.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlImGui.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "meta/ABSelectionDialog.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,26 +45,6 @@
 namespace app {
 
 namespace {
-
-// A quit asked for by the game itself (the A/B switch); the loop ends after the frame.
-bool s_quitRequested = false;
-
-// Typed text as the platform brings it: text events of at most 31 bytes, cut between characters.
-void PushTextEvents(const std::string& text) {
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = std::min(text.size(), at + 31);
-        while (end > at && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        event.text.timestamp = SDL_GetTicks();
-        const std::string part = text.substr(at, end - at);
-        std::copy(part.begin(), part.end(), event.text.text);
-        event.text.text[part.size()] = '\0';
-        SDL_PushEvent(&event);
-        at = end;
-    }
-}
 
 void FeedPlatformEvent(const engine::PlatformEvent& e, bool& quit) {
     if (e.type == engine::PlatformEventType::AppPause || e.type == engine::PlatformEventType::Quit) {
@@ -210,6 +192,21 @@ int RunGame(const Options& options) {
     // A build run from its build folder reads the source tree's resources.
     if (std::filesystem::is_directory(KNOTWELL_RESOURCES_DIR)) po.resourcesDir = KNOTWELL_RESOURCES_DIR;
 #endif
+    // Edited levels: into --level-dir, else, from a build tree, into the source tree's level sources
+    // (data/levels) with the compiled level beside the resources the game reads.
+    {
+        std::filesystem::path sources;
+#ifdef KNOTWELL_RESOURCES_DIR
+        const auto repoLevels = std::filesystem::path(KNOTWELL_RESOURCES_DIR).parent_path() / "data" / "levels";
+        if (po.resourcesDir == KNOTWELL_RESOURCES_DIR && std::filesystem::is_directory(repoLevels)) sources = repoLevels;
+#endif
+        std::string error;
+        const std::filesystem::path dir = options.levelDir;
+        if (!LevelStore::UseFolders(DataManager::Instance(), dir, dir.empty() ? sources : dir, &error)) {
+            std::fprintf(stderr, "knotwell: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!sdl.Init(po)) {
         std::fprintf(stderr, "knotwell: %s\n", sdl.Error().c_str());
         return 1;
@@ -247,9 +244,17 @@ int RunGame(const Options& options) {
             exitCode = 1;
         }
 
-        ScriptPlayer player(std::move(script));
-        player.SetTyper(PushTextEvents);
-        ABSelectionDialog::QuitApplication = [] { s_quitRequested = true; };
+        // Scripted input goes into the window's event queue, so it meets the editor panel first as a
+        // finger would.
+        ScriptPlayer player(std::move(script), [&sdl](const engine::PlatformEvent& e) { sdl.PostEvents({e}); });
+        player.SetTyper([&sdl](const std::string& text) {
+            engine::PlatformEvent e;
+            e.type = engine::PlatformEventType::TextInput;
+            e.text = text;
+            sdl.PostEvents({e});
+        });
+        ABSelectionDialog::QuitApplication = [] { engine::Application::Quit(); };
+        EditorPanel editor(sdl.Gui());
         Autoplay autoplay(options.autoplay);
         InstallHint();
         std::vector<bool> taken(options.screenshots.size(), false);
@@ -267,9 +272,10 @@ int RunGame(const Options& options) {
         }
         for (long long frame = 1; !quit; ++frame) {
             const auto frameStart = std::chrono::steady_clock::now();
-            for (auto& e : sdl.PollEvents()) FeedPlatformEvent(e, quit);
-            if (s_quitRequested) quit = true;
             player.Feed(frame, runTime);
+            for (auto& e : sdl.PollEvents()) {
+                if (!editor.TakeEvent(e)) FeedPlatformEvent(e, quit);
+            }
             autoplay.Feed(frame);
 
             float dt;
@@ -289,7 +295,10 @@ int RunGame(const Options& options) {
             DataManager::Instance().Tick(engine::Time::unscaledDeltaTime());
 
             const auto drawStart = std::chrono::steady_clock::now();
+            // The editor's widgets see the board as this frame left it; they draw over the scene.
+            editor.Frame(dt);
             DrawFrame(context, render);
+            editor.Draw();
             auto& backend = sdl.Renderer();
             // The frame a Quit arrived in is drawn too, and is the last one.
             const bool lastFrame = (options.frames >= 0 && frame >= options.frames) || quit;
@@ -297,6 +306,7 @@ int RunGame(const Options& options) {
                 // A screenshot shows the whole frame, whatever the picture threads have not made yet.
                 sdl.SdlRendererBackend().FinishTextures();
                 DrawFrame(context, render);
+                editor.Draw();
             }
             // The frame's work, without the screenshot's PNG encoding.
             const auto frameEnd = std::chrono::steady_clock::now();

@@ -63,6 +63,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--screenshot-at", screenshotFrames, "Frame of a screenshot (repeatable; frames count from 1)");
     cli.add_option("--script", o.scriptFile, "Timed input: taps, drags, wheel and keys")->check(CLI::ExistingFile);
     cli.add_option("--data-dir", o.dataDir, "Application data folder (saves and preferences)");
+    cli.add_option("--level-dir", o.levelDir,
+                   "Folder the level tools write levels to (.json and .bytes) and the game reads them from first");
     cli.add_option("--log", o.logFile, "Also write the log to this file");
     cli.add_option("--frame-times", o.frameTimesFile,
                    "Write each frame's time to this file: frame, total ms, ms in the update, the draw and the present, scene");
@@ -70,6 +72,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_flag("--gallery", o.gallery, "Show the UI gallery");
     cli.add_flag("--languages", o.languages, "Show every language's name and a line of the game in it");
     cli.add_flag("--autoplay", o.autoplay, "Play by itself: tap the pins of a winning order, then Next, level after level");
+    cli.add_flag("--editor", o.editor, "Start the --level in the level editor, with its panel");
     cli.add_option("--level", level, "Start the main scene on this level (1 to " + std::to_string(kMaxLevel) + ")");
 
     try {
@@ -160,6 +163,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     if (o.autoplay && (o.testScene || o.gallery || o.languages)) {
         return Refuse(result, "--autoplay plays levels; it goes with --level or the default start");
     }
+    if (o.editor && o.level <= 0) return Refuse(result, "--editor opens a level: give it a --level N");
+    if (o.editor && o.autoplay) return Refuse(result, "--editor and --autoplay: the autoplay plays, the editor edits; give one of them");
     if (int(o.testScene) + int(o.gallery) + int(o.languages) + int(o.level > 0) > 1) {
         return Refuse(result, "--test-scene, --gallery, --languages and --level choose the start; give one of them");
     }

@@ -26,6 +26,7 @@ struct Options {
     std::vector<ScreenshotRequest> screenshots;
     std::string scriptFile;
     std::string dataDir;
+    std::string levelDir;  // where the level tools write levels (and the game reads them first)
     std::string logFile;
     std::string frameTimesFile;  // one line per frame: "frame total update draw present scene" (ms)
     bool testScene = false;
@@ -33,6 +34,7 @@ struct Options {
     bool languages = false;
     int level = 0;  // > 0: start the main scene on this level
     bool autoplay = false;  // the game plays itself, level after level
+    bool editor = false;    // start the level in editing mode, with the editor panel
 };
 
 struct ParseResult {

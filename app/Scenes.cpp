@@ -4,6 +4,7 @@
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "config/RegisterConfigComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "ui/RegisterGameUi.h"
@@ -41,6 +42,8 @@ void RegisterComponents() {
 namespace {
 
 constexpr std::string_view kGalleryScene = "KnotwellGallery";
+// --editor: the main scene's stage starts in editing mode.
+bool g_startInEditor = false;
 
 // The main scene: the board over the collect area under the game page, which plays the level a
 // caller chose (handed down here, as the page may not look at the boot's state) or the profile's.
@@ -50,6 +53,14 @@ void BuildMainScene(engine::Scene&) {
         Brisko::GlobalStatus::m_level = 0;
     }
     BuildJamScene();
+    if (g_startInEditor) {
+        // Before the page's first new game, so the level opens for editing straight away.
+        if (StageScript* stage = StageScript::Instance()) stage->mIsInNewEditing = true;
+        if (JamPage* page = engine::FindObjectOfType<JamPage>()) {
+            if (engine::Text* caption = page->mEditorText.Get()) caption->SetText("Editor:On");
+        }
+        g_startInEditor = false;
+    }
     // The page's canvases and whatever renderer hangs under them are the UI's: both cameras draw that
     // layer, as they did before the board and the collect area had layers of their own.
     for (engine::Canvas* canvas : engine::Canvas::All()) {
@@ -78,6 +89,7 @@ bool BuildStartScene(SceneContext& context) {
         return true;
     }
     RegisterBootScenes();
+    g_startInEditor = o.editor;
     engine::SceneManager::RegisterScene(std::string(UIConst::MainSceneName), BuildMainScene);
     // The developer page's UI test button opens the gallery as a scene of its own.
     engine::SceneManager::RegisterScene(std::string(kGalleryScene), [](engine::Scene&) { BuildGallery(); });

@@ -47,7 +47,42 @@ Key KeyFromName(std::string name) {
     return Key::Unknown;
 }
 
+engine::PlatformEvent Pointer(engine::PlatformEventType type, Vector2 at, bool pressed) {
+    engine::PlatformEvent e;
+    e.type = type;
+    e.pointerId = kScriptPointer;
+    e.position = at;
+    e.pressed = pressed;
+    return e;
+}
+
+engine::PlatformEvent KeyEvent(Key key, bool down) {
+    engine::PlatformEvent e;
+    e.type = down ? engine::PlatformEventType::KeyDown : engine::PlatformEventType::KeyUp;
+    e.key = key;
+    return e;
+}
+
+void FeedInput(const engine::PlatformEvent& e) {
+    using T = engine::PlatformEventType;
+    switch (e.type) {
+        case T::PointerDown: Input::FeedPointerDown(e.pointerId, e.position); break;
+        case T::PointerMove: Input::FeedPointerMove(e.pointerId, e.position); break;
+        case T::PointerUp: Input::FeedPointerUp(e.pointerId, e.position); break;
+        case T::Wheel: Input::FeedWheel(e.delta); break;
+        case T::KeyDown: Input::FeedKey(e.key, true); break;
+        case T::KeyUp: Input::FeedKey(e.key, false); break;
+        default: break;
+    }
+}
+
 }  // namespace
+
+ScriptPlayer::ScriptPlayer(InputScript script, Sink sink) : m_script(std::move(script)), m_sink(std::move(sink)) {
+    if (!m_sink) m_sink = FeedInput;
+}
+
+void ScriptPlayer::Send(engine::PlatformEvent e) { m_sink(e); }
 
 void ScriptPlayer::Feed(long long frame, double time) {
     // Actions already running go first, so a tap's release lands before a following press.
@@ -69,15 +104,17 @@ void ScriptPlayer::Begin(const ScriptAction& a, long long frame, double time) {
         case ScriptAction::Kind::Tap:
         case ScriptAction::Kind::Drag: {
             Vector2 p = ToScreen(a, a.x, a.y);
-            Input::FeedPointerMove(kScriptPointer, p);
-            Input::FeedPointerDown(kScriptPointer, p);
+            Send(Pointer(engine::PlatformEventType::PointerMove, p, false));
+            Send(Pointer(engine::PlatformEventType::PointerDown, p, true));
             break;
         }
         case ScriptAction::Kind::Wheel: {
             Vector2 p = a.hasPosition ? ToScreen(a, a.x, a.y)
                                       : Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
-            Input::FeedPointerMove(kScriptPointer, p);
-            Input::FeedWheel({0.f, a.wheel});
+            Send(Pointer(engine::PlatformEventType::PointerMove, p, false));
+            engine::PlatformEvent wheel = Pointer(engine::PlatformEventType::Wheel, p, false);
+            wheel.delta = {0.f, a.wheel};
+            Send(wheel);
             return;  // nothing to finish
         }
         case ScriptAction::Kind::Key: {
@@ -86,7 +123,7 @@ void ScriptPlayer::Begin(const ScriptAction& a, long long frame, double time) {
                 engine::Log::Warning("script line " + std::to_string(a.line) + ": unknown key \"" + a.key + "\"");
                 return;
             }
-            Input::FeedKey(k, true);
+            Send(KeyEvent(k, true));
             break;
         }
         case ScriptAction::Kind::Type:
@@ -102,10 +139,10 @@ bool ScriptPlayer::Continue(Active& act, long long frame, double time) {
     ++act.step;
     switch (a.kind) {
         case ScriptAction::Kind::Tap:
-            Input::FeedPointerUp(kScriptPointer, ToScreen(a, a.x, a.y));
+            Send(Pointer(engine::PlatformEventType::PointerUp, ToScreen(a, a.x, a.y), false));
             return true;
         case ScriptAction::Kind::Key:
-            Input::FeedKey(KeyFromName(a.key), false);
+            Send(KeyEvent(KeyFromName(a.key), false));
             return true;
         case ScriptAction::Kind::Drag: {
             double t = (time - act.startTime) / a.duration;
@@ -113,9 +150,9 @@ bool ScriptPlayer::Continue(Active& act, long long frame, double time) {
             if (t > 1.0) t = 1.0;
             Vector2 from = ToScreen(a, a.x, a.y), to = ToScreen(a, a.x2, a.y2);
             Vector2 p = from + (to - from) * static_cast<float>(t);
-            Input::FeedPointerMove(kScriptPointer, p);
+            Send(Pointer(engine::PlatformEventType::PointerMove, p, true));
             if (t >= 1.0) {
-                Input::FeedPointerUp(kScriptPointer, to);
+                Send(Pointer(engine::PlatformEventType::PointerUp, to, false));
                 return true;
             }
             return false;

@@ -1,8 +1,11 @@
-// Plays a timed input script into the engine's input, as if a player touched the screen: a tap is a
-// press and a release one frame later, a drag moves every frame over its duration.
+// Plays a timed input script as if a player touched the screen: a tap is a press and a release one
+// frame later, a drag moves every frame over its duration. What it plays goes out as platform events;
+// the game posts them into the window's event queue, so they take the path a finger's would (the
+// editor panel first, then the game's input).
 #pragma once
 
 #include "app/InputScript.h"
+#include "engine/core/Platform.h"
 
 #include <functional>
 #include <string>
@@ -12,9 +15,12 @@ namespace app {
 
 class ScriptPlayer {
 public:
-    explicit ScriptPlayer(InputScript script) : m_script(std::move(script)) {}
+    using Sink = std::function<void(const engine::PlatformEvent&)>;
+    // Without a sink the events go straight into the engine's input.
+    explicit ScriptPlayer(InputScript script, Sink sink = {});
 
-    // Call once per frame before the engine ticks; `frame` counts from 1, `time` is unscaled seconds.
+    // Call once per frame before the events are read; `frame` counts from 1, `time` is unscaled
+    // seconds.
     void Feed(long long frame, double time);
     // Where typed text goes: the program hands it to the platform as text events. Without one it goes
     // straight to the engine's text input.
@@ -33,7 +39,10 @@ private:
     // True when the action has finished.
     bool Continue(Active& a, long long frame, double time);
 
+    void Send(engine::PlatformEvent e);
+
     InputScript m_script;
+    Sink m_sink;
     size_t m_next = 0;
     std::vector<Active> m_active;
     Typer m_typer;

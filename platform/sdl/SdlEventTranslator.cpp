@@ -78,6 +78,36 @@ Key SdlEventTranslator::KeyFromSdl(int32_t keycode) {
     }
 }
 
+int32_t SdlEventTranslator::KeyToSdl(Key key) {
+    const int k = static_cast<int>(key);
+    if (key >= Key::A && key <= Key::Z) return SDLK_a + (k - static_cast<int>(Key::A));
+    if (key >= Key::Num0 && key <= Key::Num9) return SDLK_0 + (k - static_cast<int>(Key::Num0));
+    if (key >= Key::F1 && key <= Key::F12) return SDLK_F1 + (k - static_cast<int>(Key::F1));
+    switch (key) {
+        case Key::Back: return SDLK_ESCAPE;
+        case Key::Enter: return SDLK_RETURN;
+        case Key::Space: return SDLK_SPACE;
+        case Key::Backspace: return SDLK_BACKSPACE;
+        case Key::Delete: return SDLK_DELETE;
+        case Key::Tab: return SDLK_TAB;
+        case Key::Left: return SDLK_LEFT;
+        case Key::Right: return SDLK_RIGHT;
+        case Key::Up: return SDLK_UP;
+        case Key::Down: return SDLK_DOWN;
+        case Key::Home: return SDLK_HOME;
+        case Key::End: return SDLK_END;
+        case Key::PageUp: return SDLK_PAGEUP;
+        case Key::PageDown: return SDLK_PAGEDOWN;
+        case Key::LeftShift: return SDLK_LSHIFT;
+        case Key::RightShift: return SDLK_RSHIFT;
+        case Key::LeftCtrl: return SDLK_LCTRL;
+        case Key::RightCtrl: return SDLK_RCTRL;
+        case Key::LeftAlt: return SDLK_LALT;
+        case Key::RightAlt: return SDLK_RALT;
+        default: return SDLK_UNKNOWN;
+    }
+}
+
 int SdlEventTranslator::FingerId(int64_t sdlFinger, bool create) {
     if (auto it = m_fingers.find(sdlFinger); it != m_fingers.end()) return it->second;
     if (!create) return -1;

@@ -21,6 +21,8 @@ public:
                    std::vector<engine::PlatformEvent>& out);
 
     static engine::Key KeyFromSdl(int32_t keycode);
+    // The SDL key code that KeyFromSdl turns into `key` (SDLK_UNKNOWN, 0, for Key::Unknown).
+    static int32_t KeyToSdl(engine::Key key);
     size_t FingersDown() const { return m_fingers.size(); }
 
 private:

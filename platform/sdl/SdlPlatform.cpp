@@ -4,6 +4,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlEventTranslator.h"
 #include "platform/sdl/SdlFontLibrary.h"
+#include "platform/sdl/SdlImGui.h"
 #include "platform/sdl/SdlLog.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextMeasurer.h"
@@ -11,13 +12,36 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <stdexcept>
 
 namespace platform {
 
 namespace {
 constexpr const char* kModule = "SdlPlatform";
+// The mouse id of posted pointer events, apart from real mice (0 and up) and touches (SDL_TOUCH_MOUSEID).
+constexpr Uint32 kPostedMouseId = 0x4B4A4D00u;
+
+bool IsPostedPointer(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_MOUSEMOTION: return ev.motion.which == kPostedMouseId;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return ev.button.which == kPostedMouseId;
+        case SDL_MOUSEWHEEL: return ev.wheel.which == kPostedMouseId;
+        default: return false;
+    }
+}
+
+Uint8 ButtonOfPointer(int pointerId) {
+    switch (pointerId) {
+        case engine::kPointerMouseRight: return SDL_BUTTON_RIGHT;
+        case engine::kPointerMouseMiddle: return SDL_BUTTON_MIDDLE;
+        default: return SDL_BUTTON_LEFT;
+    }
+}
 }  // namespace
 
 struct SdlPlatform::Impl {
@@ -31,6 +55,10 @@ struct SdlPlatform::Impl {
     engine::NullAudioDevice silence;
     std::unique_ptr<SdlServices> services;
     SdlEventTranslator events;
+    SdlImGui gui;
+    // Posted pointer events as they were made, in the order their SDL twins wait in the queue.
+    std::deque<engine::PlatformEvent> posted;
+    Uint32 postedButtons = 0;  // SDL button mask the posted pointer holds
 
     engine::PixelSize Drawable() const {
         int w = 0, h = 0;
@@ -119,6 +147,11 @@ bool SdlPlatform::Init(const SdlPlatformOptions& options) {
     std::string resources = SdlServices::FindResourcesFolder(options.resourcesDir, install);
     if (resources.empty()) LogWarning(kModule, "no resources folder found near " + install);
 
+    {
+        const SdlFontLibrary::FaceFile* face = s.fonts.Resolve(engine::TextFace{});
+        if (!s.gui.Init(s.window, s.renderer, face ? face->file : std::string()))
+            LogWarning(kModule, "no editor panel on this renderer");
+    }
     s.text = std::make_unique<SdlTextMeasurer>(s.fonts);
     s.backend = std::make_unique<SdlRenderer>(s.renderer, *s.text, s.fonts, resources);
     Impl* impl = m_impl.get();
@@ -145,6 +178,9 @@ bool SdlPlatform::Init(const SdlPlatformOptions& options) {
 void SdlPlatform::Shutdown() {
     if (!m_open) return;
     Impl& s = *m_impl;
+    s.gui.Shutdown();
+    s.posted.clear();
+    s.postedButtons = 0;
     s.audio.reset();
     s.backend.reset();  // textures before their renderer
     s.text.reset();
@@ -164,23 +200,144 @@ void SdlPlatform::Shutdown() {
 std::vector<engine::PlatformEvent> SdlPlatform::PollEvents() {
     std::vector<engine::PlatformEvent> out;
     if (!m_open) return out;
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) m_impl->events.Translate(ev, m_impl->Window(), m_impl->Drawable(), out);
+    Impl& s = *m_impl;
     // Positions from the window's corner to the frame's; a resized window reports its new frame.
-    const FrameRect frame = m_impl->Frame();
-    const engine::PixelSize drawable = m_impl->Drawable();
+    const FrameRect frame = s.Frame();
+    const engine::PixelSize drawable = s.Drawable();
+    const engine::PixelSize window = s.Window();
     const float left = static_cast<float>(frame.x);
     const float bottom = static_cast<float>(drawable.height - frame.y - frame.height);
-    for (engine::PlatformEvent& e : out) {
-        using T = engine::PlatformEventType;
-        if (e.type == T::PointerDown || e.type == T::PointerMove || e.type == T::PointerUp || e.type == T::Wheel) {
-            e.position.x -= left;
-            e.position.y -= bottom;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        const bool posted = IsPostedPointer(ev);
+        engine::PlatformEvent exact;
+        if (posted) {
+            if (s.posted.empty()) continue;  // posted before a Shutdown
+            exact = std::move(s.posted.front());
+            s.posted.pop_front();
         }
-        if (e.type == T::WindowResized) e.size = {frame.width, frame.height};
+        if (s.gui.Feed(ev)) continue;  // the editor panel's
+        if (posted) {
+            exact.timestampMs = ev.common.timestamp;
+            out.push_back(std::move(exact));
+            continue;
+        }
+        const size_t first = out.size();
+        s.events.Translate(ev, window, drawable, out);
+        for (size_t i = first; i < out.size(); ++i) {
+            engine::PlatformEvent& e = out[i];
+            using T = engine::PlatformEventType;
+            if (e.type == T::PointerDown || e.type == T::PointerMove || e.type == T::PointerUp || e.type == T::Wheel) {
+                e.position.x -= left;
+                e.position.y -= bottom;
+            }
+            if (e.type == T::WindowResized) e.size = {frame.width, frame.height};
+        }
     }
     return out;
 }
+
+void SdlPlatform::PostEvents(const std::vector<engine::PlatformEvent>& events) {
+    if (!m_open) return;
+    Impl& s = *m_impl;
+    const FrameRect frame = s.Frame();
+    const engine::PixelSize drawable = s.Drawable();
+    const engine::PixelSize window = s.Window();
+    const float sx = drawable.width > 0 ? static_cast<float>(window.width) / static_cast<float>(drawable.width) : 1.f;
+    const float sy = drawable.height > 0 ? static_cast<float>(window.height) / static_cast<float>(drawable.height) : 1.f;
+    const Uint32 windowId = SDL_GetWindowID(s.window);
+    // The window pixel under a frame position (bottom-left, drawable pixels).
+    auto pixel = [&](engine::Vector2 p, Sint32& x, Sint32& y) {
+        x = static_cast<Sint32>(std::floor((p.x + static_cast<float>(frame.x)) * sx));
+        y = static_cast<Sint32>(std::floor((static_cast<float>(frame.y + frame.height) - p.y) * sy));
+    };
+    for (const engine::PlatformEvent& e : events) {
+        using T = engine::PlatformEventType;
+        SDL_Event ev{};
+        switch (e.type) {
+            case T::PointerDown:
+            case T::PointerUp: {
+                const bool down = e.type == T::PointerDown;
+                ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                ev.button.windowID = windowId;
+                ev.button.which = kPostedMouseId;
+                ev.button.button = ButtonOfPointer(e.pointerId);
+                ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+                ev.button.clicks = 1;
+                pixel(e.position, ev.button.x, ev.button.y);
+                if (down) s.postedButtons |= SDL_BUTTON(ev.button.button);
+                else s.postedButtons &= ~SDL_BUTTON(ev.button.button);
+                break;
+            }
+            case T::PointerMove:
+                ev.type = SDL_MOUSEMOTION;
+                ev.motion.windowID = windowId;
+                ev.motion.which = kPostedMouseId;
+                ev.motion.state = s.postedButtons;
+                pixel(e.position, ev.motion.x, ev.motion.y);
+                break;
+            case T::Wheel: {
+                ev.type = SDL_MOUSEWHEEL;
+                ev.wheel.windowID = windowId;
+                ev.wheel.which = kPostedMouseId;
+                ev.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                ev.wheel.preciseX = e.delta.x;
+                ev.wheel.preciseY = e.delta.y;
+                // Whole steps for the panel: any turn is at least one.
+                auto steps = [](float d) {
+                    if (d == 0.f) return 0;
+                    const int n = static_cast<int>(std::lround(d));
+                    return n != 0 ? n : (d > 0.f ? 1 : -1);
+                };
+                ev.wheel.x = steps(e.delta.x);
+                ev.wheel.y = steps(e.delta.y);
+                break;
+            }
+            case T::KeyDown:
+            case T::KeyUp: {
+                const SDL_Keycode sym = SdlEventTranslator::KeyToSdl(e.key);
+                if (sym == SDLK_UNKNOWN) continue;
+                ev.type = e.type == T::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+                ev.key.windowID = windowId;
+                ev.key.state = e.type == T::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+                ev.key.repeat = e.repeat ? 1 : 0;
+                ev.key.keysym.sym = sym;
+                ev.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+                ev.key.keysym.mod = static_cast<Uint16>((e.shift ? KMOD_LSHIFT : 0) | (e.ctrl ? KMOD_LCTRL : 0) |
+                                                        (e.alt ? KMOD_LALT : 0));
+                break;
+            }
+            case T::TextInput: {
+                // Committed text goes in as SDL's own text events, at most 31 bytes each, cut between
+                // whole UTF-8 characters.
+                size_t at = 0;
+                while (at < e.text.size()) {
+                    size_t end = std::min(e.text.size(), at + sizeof(ev.text.text) - 1);
+                    while (end > at && end < e.text.size() && (static_cast<unsigned char>(e.text[end]) & 0xC0) == 0x80) --end;
+                    SDL_Event text{};
+                    text.type = SDL_TEXTINPUT;
+                    text.text.windowID = windowId;
+                    text.text.timestamp = SDL_GetTicks();
+                    std::copy(e.text.begin() + static_cast<std::ptrdiff_t>(at), e.text.begin() + static_cast<std::ptrdiff_t>(end), text.text.text);
+                    text.text.text[end - at] = '\0';
+                    if (SDL_PushEvent(&text) != 1) LogWarning(kModule, std::string("typed text was lost: ") + SDL_GetError());
+                    at = end;
+                }
+                continue;
+            }
+            default:
+                continue;  // only input is posted
+        }
+        const bool pointer = IsPostedPointer(ev);
+        if (pointer) s.posted.push_back(e);
+        if (SDL_PushEvent(&ev) != 1) {
+            LogWarning(kModule, std::string("an input event was lost: ") + SDL_GetError());
+            if (pointer) s.posted.pop_back();
+        }
+    }
+}
+
+SdlImGui& SdlPlatform::Gui() { return m_impl->gui; }
 
 namespace {
 [[noreturn]] void NotOpen(const char* what) {

@@ -17,6 +17,7 @@
 namespace platform {
 
 class SdlFontLibrary;
+class SdlImGui;
 class SdlRenderer;
 
 struct SdlPlatformOptions {
@@ -47,8 +48,17 @@ public:
     bool IsOpen() const { return m_open; }
     const std::string& Error() const { return m_error; }
 
-    // Everything that happened since the last call, in order.
+    // Everything that happened since the last call, in order. While the editor panel is open, what
+    // it takes (SdlImGui) is left out.
     std::vector<engine::PlatformEvent> PollEvents();
+    // Puts made-up input (an input script's taps, drags, wheel turns and keys) into SDL's own event
+    // queue, so it comes out of the next PollEvents as a device's would, through the editor panel
+    // first. Pointer events keep their exact position for the game (SDL's mouse events are whole
+    // pixels; the panel gets the pixel).
+    void PostEvents(const std::vector<engine::PlatformEvent>& events);
+
+    // Dear ImGui on this window, for the editor panel; closed until someone opens it.
+    SdlImGui& Gui();
 
     engine::RenderBackend& Renderer();
     engine::TextMeasurer& TextMeasurer();

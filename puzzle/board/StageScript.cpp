@@ -165,19 +165,10 @@ LineControlScript* StageScript::CreateLine(Transform& parent, const CableData& c
 void StageScript::NewGame() {
     if (mIsInNewEditing) {
         if (m_loadForEditing) m_loadForEditing(*this);
+        else LoadEditLevel();
         return;
     }
-    if (m_pendingElements.IsValid()) StopCoroutine(m_pendingElements);
-    m_pendingElements = {};
-
-    mLineControlList.clear();
-    m_rules = board_rules::Board();
-    m_ringsByIndex.clear();
-    ClearChild(kPinRoot);
-    ClearChild(kCableRoot);
-    ClearChild(kElementRoot);
-    mPointControlList.clear();
-    for (GameObject* shape : GameObject::FindGameObjectsWithTag("shape")) DestroyImmediate(*shape);
+    ClearBoard();
 
     // A level whose file is missing plays the shipped files round again (with files 1 to 10 there,
     // level 11 plays file 1), so a player ahead of the shipped files still gets new boards; a file that

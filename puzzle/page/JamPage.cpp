@@ -740,7 +740,17 @@ void JamPage::WireDeveloperRow() {
         {"ZoomIn", &JamPage::OnBigCameraClick},
         {"ZoomOut", &JamPage::OnSmallCameraClick},
         {"ZoomReset", &JamPage::OnNormalCameraClick},
+        {"SaveLevel", &JamPage::On_SaveLevelClick},
+        {"InsertLevel", &JamPage::On_InsertLevelClick},
+        {"ExchangeLevel", &JamPage::On_ExchangeLevelClick},
+        {"GenerateLevel", &JamPage::On_GenerateLevelClick},
+        {"GenerateTarget", &JamPage::On_GenerateTargetClick},
+        {"GenerateColor", &JamPage::On_GenerateColorClick},
+        {"CalculateTarget", &JamPage::On_CalculateTargetClick},
     };
+    if (Transform* field = row->transform().Find("RowC/LevelNumber")) {
+        if (auto* input = field->gameObject().GetComponent<InputField>()) m_levelNumberField = Ref<InputField>(*input);
+    }
     for (const auto& [name, handler] : controls) {
         Button* b = FindButton(*row, name);
         if (!b) {
@@ -765,10 +775,10 @@ void JamPage::SetBuildPhase(std::string_view phase) {
     if (GameObject* row = mEditorButtonRoot.Get()) {
         if (!m_testTools) row->SetActive(false);
     }
-    // The editor switch only once the level tools have given the stage their loader.
+    // The editor switch only with a stage to edit.
     if (engine::Text* t = mEditorText.Get()) {
         StageScript* stage = Stage();
-        t->transform().parent()->gameObject().SetActive(stage && stage->m_loadForEditing);
+        t->transform().parent()->gameObject().SetActive(stage != nullptr);
     }
 }
 
@@ -808,6 +818,82 @@ void JamPage::On_SwitchEditor() {
     stage->mIsInNewEditing = !stage->mIsInNewEditing;
     Refresh();
     if (engine::Text* t = mEditorText.Get()) t->SetText(stage->mIsInNewEditing ? "Editor:On" : "Editor:Off");
+}
+
+namespace {
+
+void ToolTip(const StageScript& stage) {
+    if (stage.mToolMessage.empty()) return;
+    std::string text = stage.mToolMessage;
+    if (text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    MessageTips::Show(text, Color::White(), kTipY, kTipTime);
+}
+
+// The level tools that write the edited board: only with the editor on.
+StageScript* EditingStage(StageScript* stage) {
+    if (stage && !stage->mIsInNewEditing) MessageTips::Show("Turn the editor on first", Color::White(), kTipY, kTipTime);
+    return stage && stage->mIsInNewEditing ? stage : nullptr;
+}
+
+}  // namespace
+
+void JamPage::On_SaveLevelClick() {
+    if (StageScript* stage = EditingStage(Stage())) {
+        stage->SaveLevelDataInEditor();
+        ToolTip(*stage);
+    }
+}
+
+void JamPage::On_InsertLevelClick() {
+    if (StageScript* stage = EditingStage(Stage())) {
+        stage->InsertLevel();
+        ToolTip(*stage);
+    }
+}
+
+void JamPage::On_ExchangeLevelClick() {
+    StageScript* stage = EditingStage(Stage());
+    if (!stage) return;
+    const InputField* field = m_levelNumberField.Get();
+    stage->mToolMessage.clear();
+    if (!stage->ExchangeLevel(field ? field->text() : std::string()) && stage->mToolMessage.empty()) {
+        stage->mToolMessage = "Type a level number to exchange with";
+    }
+    ToolTip(*stage);
+}
+
+void JamPage::On_GenerateLevelClick() {
+    StageScript* stage = Stage();
+    if (!stage) return;
+    // A generated board is shown for editing.
+    stage->mIsInNewEditing = true;
+    if (engine::Text* t = mEditorText.Get()) t->SetText("Editor:On");
+    stage->mLevel = m_level;
+    stage->GenerateLevel3();
+    ToolTip(*stage);
+}
+
+void JamPage::On_GenerateTargetClick() {
+    StageScript* stage = Stage();
+    if (!stage) return;
+    stage->mToolMessage.clear();
+    if (stage->GenerateNewTarget() && stage->mToolMessage.empty()) stage->mToolMessage = "Targets from the pins";
+    ToolTip(*stage);
+}
+
+void JamPage::On_GenerateColorClick() {
+    if (StageScript* stage = EditingStage(Stage())) {
+        stage->mToolMessage.clear();
+        if (stage->GenerateColor()) stage->mToolMessage = "Ring colours fit the targets";
+        ToolTip(*stage);
+    }
+}
+
+void JamPage::On_CalculateTargetClick() {
+    if (StageScript* stage = Stage()) {
+        stage->OnCalculateTargetClick();
+        MessageTips::Show("New random targets", Color::White(), kTipY, kTipTime);
+    }
 }
 
 void JamPage::On_AddNewBoxClick() {

@@ -9,6 +9,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/MergePropItem.h"
@@ -130,6 +131,16 @@ public:
     void On_Hint();
     void On_DebugWin();
     void On_DebugLose();
+    // The level tools (editing mode for the first four): write the board, insert it before the
+    // current level, exchange it with the level typed into the number field, a random board; targets
+    // from the pins, ring colours for the targets, random targets. Each shows what it did as a tip.
+    void On_SaveLevelClick();
+    void On_InsertLevelClick();
+    void On_ExchangeLevelClick();
+    void On_GenerateLevelClick();
+    void On_GenerateTargetClick();
+    void On_GenerateColorClick();
+    void On_CalculateTargetClick();
     void OnNormalCameraClick();
     void OnBigCameraClick();
     void OnSmallCameraClick();
@@ -180,6 +191,7 @@ private:
     engine::Ref<ElementInfoPage> m_elementInfo;
     std::vector<int> m_raisedElements;
     std::vector<std::pair<engine::Ref<engine::Button>, int>> m_devListeners;
+    engine::Ref<engine::InputField> m_levelNumberField;  // the developer row's number field (Exchange)
     engine::Ref<DotWinDialog> m_winDialog;
     engine::Ref<MessageBox> m_loseBox;
     engine::Vector3 m_bannerRest{};

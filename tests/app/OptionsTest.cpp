@@ -16,7 +16,7 @@ ParseResult Parse(std::vector<const char*> args) {
 TEST(OptionsTest, ReadsEveryFlag) {
     auto r = Parse({"--headless", "--size", "720x1280", "--fixed-dt", "0.016", "--seed", "7", "--frames", "120",
                     "--screenshot", "a.png", "--screenshot-at", "10", "--screenshot", "b%d.png", "--screenshot-at",
-                    "20", "--data-dir", "/tmp/x", "--log", "l.txt", "--test-scene"});
+                    "20", "--data-dir", "/tmp/x", "--level-dir", "/tmp/lv", "--log", "l.txt", "--test-scene"});
     ASSERT_EQ(r.exitCode, -1) << r.message;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -30,6 +30,7 @@ TEST(OptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o.screenshots[1].file, "b%d.png");
     EXPECT_EQ(o.screenshots[1].frame, 20);
     EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.levelDir, "/tmp/lv");
     EXPECT_TRUE(o.testScene);
 }
 
@@ -98,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Flags, OptionsRefuse, ::testing::Values(
     BadFlags{"TwoStarts", {"--test-scene", "--gallery"}, "give one of them"},
     BadFlags{"LanguagesAndLevel", {"--languages", "--level", "3"}, "give one of them"},
     BadFlags{"AutoplayWithScript", {"--autoplay", "--script", KNOTWELL_SOURCE_ROOT "/README.md"}, "--autoplay and --script"},
-    BadFlags{"AutoplayOnTestScene", {"--autoplay", "--test-scene"}, "--autoplay plays levels"}),
+    BadFlags{"AutoplayOnTestScene", {"--autoplay", "--test-scene"}, "--autoplay plays levels"},
+    BadFlags{"EditorWithoutLevel", {"--editor"}, "--level N"},
+    BadFlags{"EditorWithAutoplay", {"--editor", "--autoplay", "--level", "2"}, "give one of them"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsTest, ScreenshotFileNameTakesFrame) {

@@ -37,6 +37,14 @@ while IFS= read -r -d '' file; do
             bad=1
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+    # SDL's own headers, and Dear ImGui's SDL backends, belong to the platform layer alone; the editor
+    # panel's widgets (app/) use plain imgui.h.
+    if [ "${order[$from]}" != platform/sdl ]; then
+        while IFS= read -r target; do
+            echo "$file includes <$target>: only platform/sdl/ may use SDL and ImGui's SDL backends"
+            bad=1
+        done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\(SDL[^>]*\|imgui_impl_[^>]*\|backends\/[^>]*\)>.*/\1/p' "$file")
+    fi
 done < <(find "${order[@]}" \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
 if [ "$bad" -ne 0 ]; then
     echo "FAIL: includes that reach up a layer (move the code down, or hand the value over through an event)"

@@ -6,13 +6,21 @@
 //   knotwell-levels check FILE...                             decode and check, .bytes or .json
 //   knotwell-levels solve FILE                                a winning pull order and its figures
 //   knotwell-levels verify DIR                                every level in DIR: winnable and on screen
+//   knotwell-levels generate N [--dir DIR] [--seed S]         a random board that verifies, saved as level N
+//   knotwell-levels targets FILE [-o OUT]                     targets from the pins' colours
+//   knotwell-levels models [DIR]                              the editor's ring models from the ring and pin templates
 //   knotwell-levels --help                                    the commands (COMMAND --help: its options)
 //
 // Exit codes: 0 done, 1 a file is unreadable, does not decode or fails the check (solve: cannot be won;
 // verify: a level cannot be won or does not fit the screen), 2 bad usage.
+#include "persistence/DataManager.h"
+#include "puzzle/board/EditModels.h"
 #include "puzzle/board/LevelFile.h"
+#include "puzzle/board/LevelStore.h"
+#include "puzzle/board/LevelTools.h"
 #include "puzzle/board/StageDataJson.h"
 #include "puzzle/tools/BoardFit.h"
+#include "puzzle/tools/LevelMaker.h"
 #include "puzzle/tools/Solver.h"
 #include "puzzle/tools/StageBoard.h"
 
@@ -185,6 +193,108 @@ int VerifyCommand(const std::string& dir) {
     return bad == 0 ? 0 : 1;
 }
 
+int GenerateCommand(int number, const std::string& dir, std::optional<uint64_t> seed, int attempts) {
+    if (number < LevelStore::MinNumber || number > LevelStore::MaxNumber) {
+        std::fprintf(stderr, "knotwell-levels: %d is not a level number (1 to %d)\n", number, LevelStore::MaxNumber);
+        return 2;
+    }
+    // By default the repository's level sources, and the compiled level beside the game's resources.
+    const std::filesystem::path bytesFolder = dir.empty() ? std::filesystem::path(KNOTWELL_RESOURCES_DIR) / "TextFile" : std::filesystem::path(dir);
+    const std::filesystem::path sourceFolder = dir.empty() ? std::filesystem::path(KNOTWELL_SOURCE_ROOT) / "data" / "levels" : std::filesystem::path(dir);
+    DataManager store;
+    std::string error;
+    if (!LevelStore::UseFolders(store, bytesFolder, sourceFolder, &error)) {
+        std::fprintf(stderr, "knotwell-levels: %s\n", error.c_str());
+        return 1;
+    }
+    engine::RandomSource random(seed ? *seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    int used = 0;
+    const StageData level = MakeVerifiedLevel(random, &error, attempts, &used);
+    if (level.cables.empty()) {
+        std::fprintf(stderr, "knotwell-levels: no board of %d verified; the last: %s\n", attempts, error.c_str());
+        return 1;
+    }
+    if (!LevelStore::Save(store, number, level, &error)) {
+        std::fprintf(stderr, "knotwell-levels: %s\n", error.c_str());
+        return 1;
+    }
+    const Solved s = SolveLevel(level);
+    std::printf("level %d: %zu rings, %zu pins, board %d of %d; %s\n%s\n", number, level.cables.size(), level.pins.size(),
+                used, attempts, Figures(s).c_str(), (sourceFolder / (LevelStore::FileName(number) + ".json")).string().c_str());
+    return 0;
+}
+
+int TargetsCommand(const std::string& path, const std::string& out, std::optional<uint64_t> seed) {
+    auto level = Load(path);
+    if (!level) return 1;
+    std::vector<int32_t> colours;
+    for (const auto& pin : level->pins) {
+        if (pin) colours.push_back(pin->iType);
+    }
+    engine::RandomSource random(seed ? *seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    level->targetList = LevelTools::GenerateNewTarget(colours, random);
+    const auto reasons = LevelTools::RefuseReasons(*level);
+    if (!reasons.empty()) {
+        for (const auto& r : reasons) std::fprintf(stderr, "knotwell-levels: %s: %s; not written\n", path.c_str(), r.c_str());
+        return 1;
+    }
+    const std::string target = out.empty() ? path : out;
+    bool written;
+    if (std::filesystem::path(target).extension() == ".json") {
+        const std::string text = StageDataToText(*level);
+        written = WriteFile(target, text.data(), text.size());
+    } else {
+        auto bytes = LevelFile::Encode(*level);
+        written = bytes && WriteFile(target, bytes.Value().data(), bytes.Value().size());
+    }
+    if (!written) {
+        std::fprintf(stderr, "knotwell-levels: cannot write %s\n", target.c_str());
+        return 1;
+    }
+    std::string line;
+    for (const auto& entry : *level->targetList) {
+        line += line.empty() ? "[" : " [";
+        for (size_t i = 0; i < entry.size(); ++i) line += (i ? "," : "") + std::to_string(entry[i]);
+        line += "]";
+    }
+    std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+std::optional<nlohmann::json> ReadJson(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+int ModelsCommand(std::string dir) {
+    const std::filesystem::path resources(KNOTWELL_RESOURCES_DIR);
+    if (dir.empty()) dir = (resources / "Model").string();
+    const auto ring = ReadJson(resources / "Prefab" / "ring.json");
+    const auto pin = ReadJson(resources / "Prefab" / "pin.json");
+    if (!ring || !pin) {
+        std::fprintf(stderr, "knotwell-levels: cannot read Prefab/ring.json and Prefab/pin.json in %s\n", resources.string().c_str());
+        return 1;
+    }
+    int written = 0;
+    for (const EditModels::Kind& kind : EditModels::ShippedKinds()) {
+        const std::string name = EditModels::ModelName(kind.pins, kind.put, kind.twist);
+        const std::string text = EditModels::BuildModel(*ring, *pin, kind).dump(2) + "\n";
+        const std::string file = (std::filesystem::path(dir) / (name + ".json")).string();
+        if (!WriteFile(file, text.data(), text.size())) {
+            std::fprintf(stderr, "knotwell-levels: cannot write %s\n", file.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    std::printf("%d models in %s\n", written, dir.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,19 +328,45 @@ int main(int argc, char** argv) {
     auto* verify = app.add_subcommand("verify", "solve every level of a folder and check that it fits the screen");
     verify->add_option("dir", verifyDir, "folder of KnotwellMapData<n>.json or .bytes")->required();
 
+    int generateNumber = 0;
+    std::string generateDir;
+    std::optional<uint64_t> seed;
+    int attempts = 200;
+    auto* generate = app.add_subcommand("generate", "a random board that the solver wins, written as level N");
+    generate->add_option("number", generateNumber, "level number (1 to 1000000)")->required();
+    generate->add_option("--dir", generateDir,
+                         "folder for the level's .json and .bytes (default: data/levels and resources/TextFile)");
+    generate->add_option("--seed", seed, "seed of the random draws");
+    generate->add_option("--attempts", attempts, "boards to try before giving up (default 200)")->check(CLI::Range(1, 100000));
+
+    std::string targetsIn, targetsOut;
+    auto* targets = app.add_subcommand("targets", "targets from the pins' colours; refused when the rings cannot meet them");
+    targets->add_option("level", targetsIn, "level (.bytes or .json)")->required();
+    targets->add_option("-o,--output", targetsOut, "where to write (default: the level itself; .json or .bytes by name)");
+    targets->add_option("--seed", seed, "seed of the random draws");
+
+    std::string modelsDir;
+    auto* models = app.add_subcommand("models", "write the level editor's ring models (resources/Model) from the ring and pin templates");
+    models->add_option("dir", modelsDir, "folder to write (default: resources/Model)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
     if (app.get_subcommands().empty()) {
-        std::fprintf(stderr, "knotwell-levels: a command is required (to-json, to-bytes, check, solve or verify)\n%s",
+        std::fprintf(stderr,
+                     "knotwell-levels: a command is required (to-json, to-bytes, check, solve, verify, generate, targets "
+                     "or models)\n%s",
                      app.help().c_str());
         return 2;
     }
 
     if (*solve) return SolveCommand(solveIn);
     if (*verify) return VerifyCommand(verifyDir);
+    if (*generate) return GenerateCommand(generateNumber, generateDir, seed, attempts);
+    if (*targets) return TargetsCommand(targetsIn, targetsOut, seed);
+    if (*models) return ModelsCommand(modelsDir);
     if (*toJson) {
         auto level = Load(toJsonIn);
         if (!level) return 1;

@@ -94,7 +94,7 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root / "TextFile");
-        for (const char* folder : {"Prefab", "Particle", "Material", "Sprite", "Audio"}) {
+        for (const char* folder : {"Prefab", "Particle", "Material", "Sprite", "Audio", "Model"}) {
             std::error_code ec;
             std::filesystem::create_directory_symlink(std::filesystem::path(KNOTWELL_RESOURCES_DIR) / folder,
                                                       m_root / folder, ec);
