@@ -9,7 +9,9 @@
 
 std::string VerifyLevel(const StageData& level) {
     if (const auto reasons = LevelTools::RefuseReasons(level); !reasons.empty()) return reasons.front();
-    const SolveReport solved = Solve(BoardFromStage(level), CollectStart::ForLevel(TargetsOf(level)));
+    SolveOptions options;
+    options.figures = false;  // a winning order is all this needs
+    const SolveReport solved = Solve(BoardFromStage(level), CollectStart::ForLevel(TargetsOf(level)), options);
     if (!solved.Won()) {
         return std::string(solved.verdict == SolveReport::Verdict::GaveUp ? "unsolved: " : "unwinnable: ") + solved.reason;
     }

@@ -45,6 +45,8 @@
 #include "ui/GuidePage.h"
 #include "ui/UIBackKey.h"
 #include "ui/MessageTips.h"
+#include "persistence/DataManager.h"
+#include "puzzle/board/LevelStore.h"
 #include "ui/UIPage.h"
 #include "ui/UISound.h"
 #include "ui/UIText.h"
@@ -803,12 +805,13 @@ TEST_F(JamPageDeveloperTest, TheCameraButtonsZoomStepwiseWithinTheLevelsLimits) 
 
 // The editor switch shows once the level tools have given the stage their loader; it turns the
 // editing mode on and off, starts the level again, and says which on its caption.
-TEST_F(JamPageDeveloperTest, TheEditorSwitchTogglesTheEditingModeOnceTheLevelToolsAreIn) {
+TEST_F(JamPageDeveloperTest, TheEditorSwitchTogglesTheEditingMode) {
     WriteLevel(EasyWin());
     Open(4);
     ASSERT_TRUE(page->mEditorText);
     GameObject& editor = page->mEditorText->transform().parent()->gameObject();
-    EXPECT_FALSE(editor.activeSelf()) << "a switch that would switch nothing";
+    ASSERT_TRUE(editor.activeInHierarchy()) << "the stage's own editor is there";
+    // A loader of the level tools' own takes the stage's place.
     int loads = 0;
     scene.stage->m_loadForEditing = [&](StageScript&) { ++loads; };
     page->SetBuildPhase("beta");
@@ -826,6 +829,35 @@ TEST_F(JamPageDeveloperTest, TheEditorSwitchTogglesTheEditingModeOnceTheLevelToo
     EXPECT_EQ(page->mEditorText->text(), "Editor:Off");
     EXPECT_EQ(Rings(), 3) << "the board is built again";
     scene.stage->m_loadForEditing = {};
+}
+
+// The level tools' line: what writes the board waits for the editor; each tool says what it did.
+TEST_F(JamPageDeveloperTest, TheLevelToolsLineSavesOnlyWithTheEditorOn) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("knotwell_page_levels_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(LevelStore::UseFolders(DataManager::Instance(), folder, {}));
+    WriteLevel(EasyWin());
+    Open(1);
+    Press("SaveLevel");
+    Seconds(0.2f);
+    EXPECT_EQ(Tip(), "Turn the editor on first");
+    Press("CalculateTarget");
+    Seconds(0.2f);
+    EXPECT_EQ(Tip(), "New random targets");
+    Press("Editor");
+    Seconds(0.3f);
+    ASSERT_TRUE(scene.stage->mIsInNewEditing);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("shape").size(), 3u);
+    Press("SaveLevel");
+    Seconds(0.2f);
+    EXPECT_EQ(Tip(), "Saved level 1");
+    EXPECT_TRUE(std::filesystem::exists(folder / "KnotwellMapData1.bytes"));
+    Press("ExchangeLevel");  // the number field is empty
+    Seconds(0.2f);
+    EXPECT_EQ(Tip(), "Type a level number to exchange with");
+    LevelStore::UseFolders(DataManager::Instance(), {}, {});
+    std::filesystem::remove_all(folder);
 }
 
 // A win sets off the celebration above the win dialog; its pieces take no taps (the dialog's button
