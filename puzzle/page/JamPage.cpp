@@ -207,8 +207,11 @@ Coroutine JamPage::NewGameSequence() {
     } else {
         HideBossBanner();
     }
-    co_await IntroduceElement();
-    IntroduceBooster();
+    // A designer editing the board wants it clear: no cards or guides over it.
+    if (!stage || !stage->mIsInNewEditing) {
+        co_await IntroduceElement();
+        IntroduceBooster();
+    }
     if (AnalyticsManager* a = Analytics()) a->OnLevelBegin(m_level, LocalSettings::TicketId());
 }
 

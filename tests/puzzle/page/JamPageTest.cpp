@@ -1465,6 +1465,30 @@ TEST_F(JamPageBoosterTest, TheUnlockLevelIntroducesItsBoosterThroughTheGuide) {
 }
 
 // A level that ends or starts again under the guide takes it away, with nothing armed.
+TEST_F(JamPageBoosterTest, TheEditorOpensAnIntroductionLevelWithoutCardOrGuide) {
+    // A designer editing level 3 or 8 needs the board clear; a player on the same level gets the
+    // introduction.
+    WriteLevel(EasyWin());
+    for (int level : {3, 8}) {
+        for (bool editing : {false, true}) {
+            SCOPED_TRACE(std::to_string(level) + (editing ? " editing" : " playing"));
+            engine.Clear();
+            UIPage::ResetPageStack();
+            CameraHandler::ResetStatics();
+            JamPage::RequestedLevel = level;
+            scene = BuildJamScene(false);
+            ASSERT_NE(scene.page, nullptr);
+            page = scene.page;
+            StageScript* stage = StageScript::Instance();
+            ASSERT_NE(stage, nullptr);
+            stage->mIsInNewEditing = editing;
+            Frames(120);
+            const bool introduced = Guide() != nullptr || page->OpenElementInfo() != nullptr;
+            EXPECT_EQ(introduced, !editing);
+        }
+    }
+}
+
 TEST_F(JamPageBoosterTest, ALevelEndingUnderTheGuideTakesItAway) {
     WriteLevel(EasyWin());
     Build(3);
