@@ -30,6 +30,11 @@ protected:
         for (int i = 0; i < rules.PinCount(); ++i) {
             SCOPED_TRACE(where + ", pin " + std::to_string(i));
             const auto outcome = rules.Decide({i});
+            // A lock or a closed lid keeps the tap off the pin: no ring moves, so there is nothing to sweep.
+            if (outcome.kind == PullKind::Shut) {
+                ++shut;
+                continue;
+            }
             PointControlScript* pin = PinAt(i);
             LineControlScript* top = nullptr;
             CableNode* disc = nullptr;
@@ -90,6 +95,7 @@ protected:
     int compared = 0;
     int refused = 0;
     int blockedCount = 0;
+    int shut = 0;
     float worstAlong = 0.f;
     float worstAcross = 0.f;
 };
@@ -140,9 +146,9 @@ TEST_F(RulesAgainstPhysics, EveryShippedLevelAtItsStartAndAlongRandomPlays) {
     // The shipped levels exercise every kind of answer, or this comparison would prove little.
     EXPECT_GT(refused, 0);
     EXPECT_GT(blockedCount, 0);
-    std::printf("compared %d pulls on %d levels: %d refused, %d blocked; stop points apart at most %.6f along the "
-                "slide, %.6f across it\n",
-                compared, levels, refused, blockedCount, worstAlong, worstAcross);
+    std::printf("compared %d pulls on %d levels: %d refused, %d blocked (%d taps on shut pins left out); stop points "
+                "apart at most %.6f along the slide, %.6f across it\n",
+                compared, levels, refused, blockedCount, shut, worstAlong, worstAcross);
 }
 
 }  // namespace
