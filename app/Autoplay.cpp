@@ -67,6 +67,8 @@ void Autoplay::Tap(float x, float y) {
 
 bool Autoplay::Idle(StageScript& stage) const {
     if (CameraHandler::InputStop) return false;
+    // Plan only once the rules know every element: a key still looking for its ring would be left out.
+    if (stage.ElementsSettling()) return false;
     for (LineControlScript* ring : stage.GetLineControlList()) {
         if (ring->isMoveing) return false;
     }

@@ -51,6 +51,7 @@ void KeyScript::SetDisplay(const ElementData& data, StageScript& stage) {
     mSavePos = {key->mRotationEuler.mX, key->mRotationEuler.mY, key->mRotationEuler.mZ};
     transform().SetPosition(mSavePos);
     transform().SetLocalScale(Vector3(0.f));
+    m_aligning = true;
     StartCoroutine(AlignLater());
 }
 
@@ -59,6 +60,7 @@ Coroutine KeyScript::AlignLater() {
     if (AligningLine()) {
         if (StageScript* stage = StageScript::Instance()) stage->ElementRules().AddKey(m_ringIndex);
     }
+    m_aligning = false;
     transform().DOScale(1.f, AppearDuration);
 }
 

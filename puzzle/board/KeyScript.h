@@ -35,6 +35,8 @@ public:
     // The rings of the two pins have one in common.
     static bool IsInLine(const LockScript& a, const LockScript& b);
     bool IsFlying() const { return m_flying; }
+    // Placed but not yet on its ring (it looks for the ring a moment after the board is built).
+    bool IsAligning() const { return m_aligning; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -49,5 +51,6 @@ private:
 
     bool m_listening = false;
     bool m_flying = false;
+    bool m_aligning = false;
     int m_ringIndex = -1;  // the rules' index of the ring it rides
 };

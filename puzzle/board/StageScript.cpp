@@ -5,6 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "puzzle/board/KeyScript.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
@@ -306,6 +307,18 @@ int StageScript::ShowHint() {
 board_rules::PullOutcome StageScript::ApplyPull(int pin) { return m_rules.Apply({pin}); }
 
 void StageScript::CutRing(int ring) { m_rules.Cut(ring); }
+
+bool StageScript::ElementsSettling() const {
+    if (m_pendingElements.IsRunning()) return true;
+    GameObject* root = GameObject::Find("/ElementRoot");
+    if (!root) return false;
+    for (int i = 0; i < root->transform().childCount(); ++i) {
+        Transform* child = root->transform().GetChild(i);
+        const auto* key = child ? child->gameObject().GetComponent<KeyScript>() : nullptr;
+        if (key && key->IsAligning()) return true;
+    }
+    return false;
+}
 
 Coroutine StageScript::AddElementLater(float seconds) {
     co_await Wait::Seconds(seconds);

@@ -218,6 +218,9 @@ public:
     // Builds the rules from the pins and rings on the board now (NewGame does; the level tools after
     // they lay out a board of their own).
     void RebuildRules();
+    // The elements are still coming: they are added a moment after the board, and a key finds its
+    // ring a moment after that. Until then the rules do not know them yet.
+    bool ElementsSettling() const;
     // The hint: the first pin of a winning order from the board and the collect area as they stand,
     // or -1 when none wins (or no solver is installed: the program installs it, from above this folder).
     static inline std::function<int(const StageScript&)> HintSource;

@@ -535,7 +535,14 @@ void JamPage::FitPropBar() {
     if (!camera || !captionRect) return;
     float barTop = rect->GetScreenRect().Top();
     for (auto* r : bar->GetComponentsInChildren<RectTransform>()) barTop = std::max(barTop, r->GetScreenRect().Top());
-    camera->SetBoardSpace(barTop, captionRect->GetScreenRect().Bottom());
+    // In the pre-release phases the developer button (and its row, while open) hangs below the
+    // caption at the side: a pin under it could not be tapped, so the board stays below it too.
+    float top = captionRect->GetScreenRect().Bottom();
+    for (engine::GameObject* tool : {m_editorToggle ? &m_editorToggle->gameObject() : nullptr, mEditorButtonRoot.Get()}) {
+        if (!tool || !tool->activeInHierarchy()) continue;
+        for (auto* r : tool->GetComponentsInChildren<RectTransform>()) top = std::min(top, r->GetScreenRect().Bottom());
+    }
+    camera->SetBoardSpace(barTop, top);
 }
 
 void JamPage::CancelPage() { DebugLog::Log("back key on the level: nothing to go back to", "JamPage"); }

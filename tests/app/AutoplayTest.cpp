@@ -1,5 +1,7 @@
-// --autoplay through the real game, headless: from level 1 it wins every development level in turn,
-// pressing Next on each win dialog, and the log shows each tap and each win.
+// --autoplay through the real game, headless: from level 1 it wins the first ten levels in turn,
+// pressing Next on each win dialog, and the log shows each tap and each win. (Every shipped level is
+// proved winnable by the solver in SolveVerify and played to an empty board in DevelopmentLevel; ten
+// in a row are enough to show the autoplay itself, and keep this run short under the sanitizers.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,13 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kLevelsInARow = 10;
+
 int CountLevels() {
     int n = 0;
-    while (fs::exists(fs::path(KNOTWELL_SOURCE_ROOT) / "data" / "levels" / ("KnotwellMapData" + std::to_string(n + 1) + ".json"))) ++n;
+    while (n < kLevelsInARow &&
+           fs::exists(fs::path(KNOTWELL_SOURCE_ROOT) / "data" / "levels" / ("KnotwellMapData" + std::to_string(n + 1) + ".json")))
+        ++n;
     return n;
 }
 
-TEST(Autoplay, WinsTheDevelopmentLevelsOneAfterAnother) {
+TEST(Autoplay, WinsTheFirstLevelsOneAfterAnother) {
     const int levels = CountLevels();
     ASSERT_GT(levels, 0);
     const fs::path dir = fs::temp_directory_path() / ("knotwell_autoplay_" + std::to_string(::getpid()));

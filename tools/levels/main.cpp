@@ -5,7 +5,7 @@
 //   knotwell-levels to-bytes LEVEL.json -o LEVEL.bytes        check and encode a level
 //   knotwell-levels check FILE...                             decode and check, .bytes or .json
 //   knotwell-levels solve FILE                                a winning pull order and its figures
-//   knotwell-levels verify DIR                                every level in DIR: winnable and on screen
+//   knotwell-levels verify DIR [--no-figures]                 every level in DIR: winnable and on screen
 //   knotwell-levels generate N [--dir DIR] [--seed S]         a random board that verifies, saved as level N
 //   knotwell-levels targets FILE [-o OUT]                     targets from the pins' colours
 //   knotwell-levels models [DIR]                              the editor's ring models from the ring and pin templates
@@ -113,16 +113,22 @@ struct Solved {
     double milliseconds = 0.0;
 };
 
-Solved SolveLevel(const StageData& level) {
+Solved SolveLevel(const StageData& level, bool figures = true) {
     const auto begin = std::chrono::steady_clock::now();
     Solved solved;
-    solved.report = Solve(BoardFromStage(level), CollectStart::ForLevel(TargetsOf(level)));
+    SolveOptions options;
+    options.figures = figures;
+    solved.report = Solve(BoardFromStage(level), CollectStart::ForLevel(TargetsOf(level)), options);
     solved.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     return solved;
 }
 
-std::string Figures(const Solved& s) {
+std::string Figures(const Solved& s, bool figures = true) {
     char line[200];
+    if (!figures) {
+        std::snprintf(line, sizeof line, "pulls %d, %zu states, %.1f ms", s.report.Pulls(), s.report.states, s.milliseconds);
+        return line;
+    }
     std::snprintf(line, sizeof line, "pulls %d, safe share %.2f, fewest boxes %d, %zu states, %.1f ms",
                   s.report.Pulls(), s.report.safeShare, s.report.fewestBoxes, s.report.states, s.milliseconds);
     return line;
@@ -159,7 +165,7 @@ std::vector<std::filesystem::path> LevelFiles(const std::string& dir) {
     return out;
 }
 
-int VerifyCommand(const std::string& dir) {
+int VerifyCommand(const std::string& dir, bool figures) {
     if (!std::filesystem::is_directory(dir)) {
         std::fprintf(stderr, "knotwell-levels: %s is not a folder\n", dir.c_str());
         return 1;
@@ -179,11 +185,11 @@ int VerifyCommand(const std::string& dir) {
             ++bad;
             continue;
         }
-        const Solved s = SolveLevel(*level);
+        const Solved s = SolveLevel(*level, figures);
         total += s.milliseconds;
         const BoardFitReport fit = CheckBoardFit(BoardFromStage(*level), level->CameraSize());
         std::string line = name + ": ";
-        if (s.report.Won()) line += "wins, " + Figures(s);
+        if (s.report.Won()) line += "wins, " + Figures(s, figures);
         else line += std::string(s.report.verdict == SolveReport::Verdict::GaveUp ? "UNSOLVED: " : "UNWINNABLE: ") + s.report.reason;
         line += fit.fits ? "; fits the screen" : "; DOES NOT FIT: " + fit.outside;
         std::printf("%s\n", line.c_str());
@@ -325,8 +331,11 @@ int main(int argc, char** argv) {
     solve->add_option("level", solveIn, "level (.bytes or .json)")->required();
 
     std::string verifyDir;
+    bool noFigures = false;
     auto* verify = app.add_subcommand("verify", "solve every level of a folder and check that it fits the screen");
     verify->add_option("dir", verifyDir, "folder of KnotwellMapData<n>.json or .bytes")->required();
+    verify->add_flag("--no-figures", noFigures,
+                     "only whether each level wins and fits: no safe share or fewest boxes, which cost most of the time");
 
     int generateNumber = 0;
     std::string generateDir;
@@ -363,7 +372,7 @@ int main(int argc, char** argv) {
     }
 
     if (*solve) return SolveCommand(solveIn);
-    if (*verify) return VerifyCommand(verifyDir);
+    if (*verify) return VerifyCommand(verifyDir, !noFigures);
     if (*generate) return GenerateCommand(generateNumber, generateDir, seed, attempts);
     if (*targets) return TargetsCommand(targetsIn, targetsOut, seed);
     if (*models) return ModelsCommand(modelsDir);

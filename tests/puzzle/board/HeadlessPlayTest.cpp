@@ -1,4 +1,4 @@
-// Every development level played to the end through the real engine: fixed frame steps, taps fed to
+// Every shipped level played to the end through the real engine: fixed frame steps, taps fed to
 // engine::Input at the screen point of a pin, until every ring has left the board and been handed to
 // the collect area.
 #include "tests/puzzle/board/BoardTestSupport.h"
@@ -12,6 +12,8 @@ class DevelopmentLevel : public BoardTest, public ::testing::WithParamInterface<
 
 TEST_P(DevelopmentLevel, PlaysToAnEmptyBoard) {
     const int n = GetParam();
+    const auto source = std::filesystem::path(KNOTWELL_SOURCE_ROOT) / "data" / "levels" / (LevelFile::FileNameForNumber(n) + ".json");
+    if (!std::filesystem::exists(source)) GTEST_SKIP() << source << " is not written yet";
     const auto built = std::filesystem::path(KNOTWELL_RESOURCES_DIR) / "TextFile" / (LevelFile::FileNameForNumber(n) + ".bytes");
     ASSERT_TRUE(std::filesystem::exists(built)) << built << " (made by the knotwell_levels_data build step)";
     std::filesystem::copy_file(built, m_root / "TextFile" / built.filename());
@@ -73,7 +75,7 @@ TEST_P(DevelopmentLevel, PlaysToAnEmptyBoard) {
     RecordProperty("springBacks", springBacks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DevelopmentLevel, ::testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(Levels, DevelopmentLevel, ::testing::Range(1, LevelFile::FileCount + 1));
 
 }  // namespace
 }  // namespace boardtest

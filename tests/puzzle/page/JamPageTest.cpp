@@ -282,7 +282,12 @@ TEST_F(JamPageTest, TheBoardSitsBetweenTheBoosterBarAndTheCaptionOnEveryScreenSh
         SCOPED_TRACE(what);
         Transform* caption = page->mLevel->transform().parent();
         ASSERT_NE(caption, nullptr);
-        const float top = dynamic_cast<RectTransform&>(*caption).GetScreenRect().Bottom();
+        float top = dynamic_cast<RectTransform&>(*caption).GetScreenRect().Bottom();
+        // The developer button hangs below the caption in the pre-release phases; the board stays under it.
+        if (page->m_editorToggle && page->m_editorToggle->gameObject().activeInHierarchy()) {
+            for (auto* r : page->m_editorToggle->gameObject().GetComponentsInChildren<RectTransform>())
+                top = std::min(top, r->GetScreenRect().Bottom());
+        }
         float bottom = 0.f;
         for (auto* r : page->m_propParent->GetComponentsInChildren<RectTransform>())
             bottom = std::max(bottom, r->GetScreenRect().Top());

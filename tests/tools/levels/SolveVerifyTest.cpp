@@ -98,12 +98,19 @@ TEST_F(SolveVerify, VerifyFailsAFolderWithALevelThatCannotBeWonOrDoesNotFit) {
     const Run offScreen = Tool("verify " + (m_dir / "levels").string());
     EXPECT_NE(offScreen.out.find("DOES NOT FIT: pin 2 at (8.87, 0.00) is outside the board area"), std::string::npos)
         << offScreen.out;
+    // Without the figures the same level fails the same way, and a winning one still says so.
+    const Run quick = Tool("verify --no-figures " + (m_dir / "levels").string());
+    EXPECT_EQ(quick.status, 1);
+    EXPECT_NE(quick.out.find("DOES NOT FIT: pin 2 at (8.87, 0.00)"), std::string::npos) << quick.out;
+    EXPECT_NE(quick.out.find("KnotwellMapData1.json: wins, pulls 2,"), std::string::npos) << quick.out;
+    EXPECT_EQ(quick.out.find("safe share"), std::string::npos) << quick.out;
 
     EXPECT_EQ(Tool("verify " + (m_dir / "nowhere").string()).status, 1);
 }
 
 TEST_F(SolveVerify, TheShippedLevelsAllVerify) {
-    const Run run = Tool(std::string("verify ") + KNOTWELL_SOURCE_ROOT + "/data/levels");
+    // Winnable and on screen is what counts here; the difficulty figures would cost most of the time.
+    const Run run = Tool(std::string("verify --no-figures ") + KNOTWELL_SOURCE_ROOT + "/data/levels");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find(" 0 failing"), std::string::npos) << run.out;
 }
