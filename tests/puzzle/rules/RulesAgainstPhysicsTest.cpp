@@ -101,7 +101,7 @@ protected:
     float worstAcross = 0.f;
 };
 
-TEST_F(RulesAgainstPhysics, EveryShippedLevelAtItsStartAndAlongRandomPlays) {
+TEST_F(RulesAgainstPhysics, TheFirstTenShippedLevelsAtTheirStartAndAlongRandomPlays) {
     constexpr int kComparedFiles = 10;
     int levels = 0;
     for (int number = 1; number <= kComparedFiles; ++number) {
