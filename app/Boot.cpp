@@ -59,7 +59,7 @@ void BuildLoadingScene(Scene&) {
     Instantiate(Resources::Template("UI/1080/LoadingPage"), &pages);
 }
 
-void BuildMainScene(Scene&) {
+void BuildBootMainScene(Scene&) {
     AddCamera("#BFE3F5");
     AddCanvas();
 }
@@ -70,7 +70,7 @@ void RegisterBootScenes() {
     RegisterShellComponents();
     SceneManager::RegisterScene(std::string(UIConst::BootSceneName), BuildBootScene);
     SceneManager::RegisterScene(std::string(UIConst::LoadingSceneName), BuildLoadingScene);
-    SceneManager::RegisterScene(std::string(UIConst::MainSceneName), BuildMainScene);
+    SceneManager::RegisterScene(std::string(UIConst::MainSceneName), BuildBootMainScene);
 }
 
 void StartAtLevel(int level) {

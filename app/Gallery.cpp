@@ -62,9 +62,9 @@ RectTransform& Stretched(const std::string& name, Transform& parent) {
     return rt;
 }
 
-Text& Label(Transform& parent, const std::string& text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
+engine::Text& Label(Transform& parent, const std::string& text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
     RectTransform& rt = Stretched("Label", parent);
-    auto& label = rt.gameObject().AddComponent<Text>();
+    auto& label = rt.gameObject().AddComponent<engine::Text>();
     label.SetText(text);
     label.SetFontSize(size);
     label.SetColor(color);
@@ -99,7 +99,7 @@ void Recolor(GameObject& button, Color color, Color lip, const std::string& capt
         img->SetColor(color);
         img->SetShadow(UIStyle::ButtonLip(lip));
     }
-    if (auto* label = button.GetComponentInChildren<Text>()) label->SetText(caption);
+    if (auto* label = button.GetComponentInChildren<engine::Text>()) label->SetText(caption);
 }
 
 // A page shrunk to a card, to look at a full-screen template next to the others.

@@ -30,9 +30,9 @@ RectTransform& Node(const std::string& name, Transform& parent, Vector2 anchor, 
     return rt;
 }
 
-Text& Label(RectTransform& rt, const std::string& text, int size, Color color, TextAnchor align,
+engine::Text& Label(RectTransform& rt, const std::string& text, int size, Color color, TextAnchor align,
             const std::string& language) {
-    auto& label = rt.gameObject().AddComponent<Text>();
+    auto& label = rt.gameObject().AddComponent<engine::Text>();
     label.SetText(text);
     label.SetFontSize(size);
     label.SetColor(color);

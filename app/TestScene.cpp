@@ -63,10 +63,10 @@ RectTransform& UiNode(const char* name, Transform& parent, Vector2 anchor, Vecto
     return rt;
 }
 
-Text& Label(Transform& parent, const char* name, const std::string& text, Vector2 pos, int size, Color color,
+engine::Text& Label(Transform& parent, const char* name, const std::string& text, Vector2 pos, int size, Color color,
             const char* language = "") {
     auto& rt = UiNode(name, parent, {0.5f, 1.f}, pos, {900, static_cast<float>(size) * 1.6f});
-    auto& label = rt.gameObject().AddComponent<Text>();
+    auto& label = rt.gameObject().AddComponent<engine::Text>();
     label.SetText(text);
     label.SetFontSize(size);
     label.SetColor(color);
@@ -110,7 +110,7 @@ void BuildTestUi() {
     auto& caption = Label(buttonRt, "Caption", "<b>PLAY SOUND</b>", {0, 0}, 52, Color::White());
     caption.rectTransform()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     caption.rectTransform()->SetAnchoredPosition({0, 4});
-    Ref<Text> captionRef(caption);
+    Ref<engine::Text> captionRef(caption);
     auto presses = std::make_shared<int>(0);
     button.onClick.Add([captionRef, presses] {
         Audio::Device().PlayEffect({"Audio/ui_click"}, 0.7f);

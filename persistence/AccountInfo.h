@@ -7,13 +7,13 @@
 #include <cstdint>
 
 struct AccountInfo {
-    Text Id;
-    Text username;
-    Text displayName;
-    Text avatarUrl;
-    Text langTag;
-    Text location;
-    Text timezone;
+    ::Text Id;
+    ::Text username;
+    ::Text displayName;
+    ::Text avatarUrl;
+    ::Text langTag;
+    ::Text location;
+    ::Text timezone;
     int32_t level = 0;
     int32_t score = 0;
     int32_t credit = 0;  // help given, shown in member lists

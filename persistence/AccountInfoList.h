@@ -6,7 +6,7 @@
 #include "persistence/Text.h"
 
 struct AccountInfoList {
-    Text cursor;
+    ::Text cursor;
     nrbf::List<AccountInfo> list;
 
     // Drops the cursor and the rows.

@@ -10,12 +10,12 @@ struct ChatContent {
     enum class Act : int32_t { Chat = 0, AskForHelp = 1, GiveHelp = 2, GroupEvent = 3 };
 
     Act act = Act::Chat;
-    Text toId;      // help given to whom
-    Text RefMsgId;  // the help request this answers
+    ::Text toId;      // help given to whom
+    ::Text RefMsgId;  // the help request this answers
     int32_t itemId = 0;  // enGameProps id asked for or given
     int32_t count = 0;   // given so far
     int32_t max = 0;     // asked for
-    Text msg;
+    ::Text msg;
 
     void CopyFrom(const ChatContent& other) { *this = other; }
 

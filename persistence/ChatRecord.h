@@ -9,18 +9,18 @@
 #include <optional>
 
 struct ChatRecord {
-    Text channelId;
+    ::Text channelId;
     int32_t code = 0;  // GroupEvent value
     nrbf::DateTime createTime;
-    Text groupId;
-    Text messageId;
+    ::Text groupId;
+    ::Text messageId;
     bool persistent = false;
-    Text roomName;
-    Text senderId;
+    ::Text roomName;
+    ::Text senderId;
     nrbf::DateTime updateTime;
-    Text userIdOne;  // users of a direct channel
-    Text userIdTwo;
-    Text username;   // sender's display name
+    ::Text userIdOne;  // users of a direct channel
+    ::Text userIdTwo;
+    ::Text username;   // sender's display name
     std::optional<ChatContent> content;
     bool deleted = false;
     bool helped = false;  // the player has answered this help request

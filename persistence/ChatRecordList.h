@@ -10,7 +10,7 @@
 #include <optional>
 
 struct ChatRecordList {
-    Text cursor;
+    ::Text cursor;
     std::optional<nrbf::List<std::shared_ptr<ChatRecord>>> list = nrbf::List<std::shared_ptr<ChatRecord>>{};
 
     // Appends, first dropping the oldest records while more than TeamChatCacheLimit are held, so the

@@ -8,14 +8,14 @@
 #include <cstdint>
 
 struct GroupInfo {
-    Text Id;
-    Text name;
-    Text description;
-    Text avatarUrl;
-    Text langTag;
+    ::Text Id;
+    ::Text name;
+    ::Text description;
+    ::Text avatarUrl;
+    ::Text langTag;
     bool open = false;     // anyone may join
     int32_t maxCount = 0;  // member limit
-    Text creatorId;
+    ::Text creatorId;
     nrbf::DateTime createTime;  // zero until set
     int32_t count = 0;     // members
     int32_t state = 0;

@@ -6,7 +6,7 @@
 #include "persistence/Text.h"
 
 struct GroupInfoList {
-    Text cursor;
+    ::Text cursor;
     nrbf::List<GroupInfo> list;
 
     // Drops the cursor and the rows.

@@ -8,7 +8,7 @@
 
 struct LifeBankRecord {
     int32_t count = 0;
-    Text source;  // who or what gave them
+    ::Text source;  // who or what gave them
 
     static constexpr auto Members() {
         return nrbf::ClassLayout("LifeBankRecord", nrbf::Field("count", &LifeBankRecord::count),

@@ -9,11 +9,11 @@
 #include <span>
 
 struct PlayerProfile {
-    Text playerId;        // never assigned by the game
-    Text playerAccount;
-    Text playerAccount2;
-    Text playerName;      // display name; the boot gives a new player "City_" + 6 hex digits
-    Text gender;
+    ::Text playerId;        // never assigned by the game
+    ::Text playerAccount;
+    ::Text playerAccount2;
+    ::Text playerName;      // display name; the boot gives a new player "City_" + 6 hex digits
+    ::Text gender;
     int32_t gems = 20;
     int32_t coins = 200;
     int32_t hp = 100;

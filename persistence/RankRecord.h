@@ -8,13 +8,13 @@
 
 struct RankRecord {
     int32_t rank = 0;
-    Text userId;
-    Text name;
+    ::Text userId;
+    ::Text name;
     int64_t score = 0;
     int64_t credit = 0;
     nrbf::DateTime time;  // zero (0001-01-01) until set
-    Text gId;             // team id
-    Text gName;           // team name
+    ::Text gId;             // team id
+    ::Text gName;           // team name
     int32_t gBadge = 0;   // team badge
 
     // Texts empty, numbers 0, time now.

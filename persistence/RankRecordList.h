@@ -8,7 +8,7 @@
 #include <optional>
 
 struct RankRecordList {
-    Text cursor;
+    ::Text cursor;
     std::optional<nrbf::List<RankRecord>> list = nrbf::List<RankRecord>{};  // absent only when a file says so
 
     // Empties the list and keeps the cursor.

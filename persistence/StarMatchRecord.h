@@ -7,8 +7,8 @@
 #include <cstdint>
 
 struct StarMatchRecord {
-    Text userId;  // the player's account id or a generated opponent's
-    Text name;
+    ::Text userId;  // the player's account id or a generated opponent's
+    ::Text name;
     int32_t stars = 0;
 
     static constexpr auto Members() {

@@ -12,14 +12,14 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kModule = "ElementInfoPage";
+constexpr const char* kElementInfoModule = "ElementInfoPage";
 }
 
 ElementInfoPage* ElementInfoPage::Open(int elementId) {
     GameObject* go = CreateFromPrefab(UIConst::ElementInfoPage, true);
     auto* page = go ? go->GetComponent<ElementInfoPage>() : nullptr;
     if (!page) {
-        DebugLog::LogError("no element info page", kModule);
+        DebugLog::LogError("no element info page", kElementInfoModule);
         if (go) Destroy(*go);
         return nullptr;
     }
@@ -39,7 +39,7 @@ int ElementInfoPage::NameTextId(int elementId) {
 
 void ElementInfoPage::SetElement(int elementId) {
     auto row = NumericManager::Instance().GetElementItem(elementId);
-    if (!row) DebugLog::LogWarning("no element row " + std::to_string(elementId), kModule);
+    if (!row) DebugLog::LogWarning("no element row " + std::to_string(elementId), kElementInfoModule);
     if (Image* icon = m_iconImg.Get()) {
         auto sprite = SpriteManager::GetSprite("element/element" + std::to_string(elementId));
         icon->gameObject().SetActive(sprite != nullptr);

@@ -16,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kModule = "GuidePage";
+constexpr const char* kGuideModule = "GuidePage";
 
 void SetActive(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.Get()) g->SetActive(on);
@@ -50,7 +50,7 @@ GuidePage* GuidePage::FindOrCreate() {
     GameObject* go = CreateFromPrefab(UIConst::GuidePage, false);
     GuidePage* page = go ? go->GetComponent<GuidePage>() : nullptr;
     if (!page) {
-        DebugLog::LogError("no guide page", kModule);
+        DebugLog::LogError("no guide page", kGuideModule);
         return nullptr;
     }
     s_instance = Ref<GuidePage>(*page);
@@ -169,7 +169,7 @@ GameObject* GuidePage::Highlight(GameObject& obj, std::function<void()> clickAct
     if (!parent) parent = &gameObject();
     GameObject* copy = TryInstantiate(obj, &parent->transform());
     if (!copy) {
-        DebugLog::LogWarning("cannot copy " + obj.name() + " for the guide", kModule);
+        DebugLog::LogWarning("cannot copy " + obj.name() + " for the guide", kGuideModule);
         return nullptr;
     }
     copy->SetActive(true);

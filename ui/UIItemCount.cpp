@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kModule = "UIItemCount";
+constexpr const char* kItemCountModule = "UIItemCount";
 
 std::string Times(int count) { return "\xC3\x97" + std::to_string(count); }  // "×3"
 
@@ -21,14 +21,14 @@ UIItemCount* UIItemCount::Create(Transform* parent) {
     if (!parent) {
         GameObject* canvas = GameObject::Find("/Canvas");
         if (!canvas) {
-            DebugLog::LogError("no /Canvas for a reward item", kModule);
+            DebugLog::LogError("no /Canvas for a reward item", kItemCountModule);
             return nullptr;
         }
         parent = &canvas->transform();
     }
     GameObject* go = TryInstantiate(UIPage::LoadUIPrefab(TemplateName), parent);
     if (!go) {
-        DebugLog::LogError(std::string("template missing: ") + TemplateName, kModule);
+        DebugLog::LogError(std::string("template missing: ") + TemplateName, kItemCountModule);
         return nullptr;
     }
     UIItemCount* item = go->GetComponent<UIItemCount>();
@@ -76,7 +76,7 @@ void UIItemCount::Init(const ::ItemCount& item) {
         SetCountText(item.count < 2 ? std::string() : Times(item.count));
     }
     auto sprite = SpriteManager::GetSprite(spriteName);
-    if (!sprite) DebugLog::LogWarning("no picture " + spriteName + " for item " + std::to_string(item.id), kModule);
+    if (!sprite) DebugLog::LogWarning("no picture " + spriteName + " for item " + std::to_string(item.id), kItemCountModule);
     SetPicture(sprite);
 }
 

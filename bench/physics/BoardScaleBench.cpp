@@ -16,8 +16,8 @@
 namespace engine {
 namespace {
 
-constexpr float kPinRadius = 0.192f;
-constexpr float kBandWidth = 0.08f;
+constexpr float kScalePinRadius = 0.192f;
+constexpr float kScaleBandWidth = 0.08f;
 
 struct Random {
     std::uint32_t state = 77u;
@@ -34,15 +34,15 @@ CableMesh RingMesh(const std::vector<Vector3>& pins) {
         const Vector3 a = pins[i], b = pins[(i + 1) % pins.size()];
         CableBody disc;
         disc.position = a;
-        disc.radius = kPinRadius;
+        disc.radius = kScalePinRadius;
         cable.AddLink(disc);
         const Vector3 d = b - a;
         CableBody middle;
-        middle.position = a + 0.5f * d - kPinRadius * glm::normalize(glm::cross(d, Vector3(0.f, 0.f, 1.f)));
+        middle.position = a + 0.5f * d - kScalePinRadius * glm::normalize(glm::cross(d, Vector3(0.f, 0.f, 1.f)));
         cable.AddLink(middle);
     }
     cable.Setup();
-    return cable.BuildMesh(kBandWidth);
+    return cable.BuildMesh(kScaleBandWidth);
 }
 
 // Rings of two to four pins near one another, anywhere on a 6 x 10 board, in layers of 0.1.
@@ -70,14 +70,14 @@ struct Layout {
     }
 };
 
-struct Board {
+struct ScaledBoard {
     PhysicsWorld world;
     std::vector<ColliderHandle> bands;
 
-    explicit Board(const Layout& layout) {
+    explicit ScaledBoard(const Layout& layout) {
         std::uint64_t id = 0;
         for (const Vector3& p : layout.pins) {
-            const ColliderHandle pin = world.AddSphere(kPinRadius, 1, id++);
+            const ColliderHandle pin = world.AddSphere(kScalePinRadius, 1, id++);
             world.SetPose(pin, p, glm::identity<Quaternion>());
         }
         for (std::size_t i = 0; i < layout.bands.size(); ++i) {
@@ -97,7 +97,7 @@ void PerRing(benchmark::State& state) {
 void BM_BoardBuild(benchmark::State& state) {
     const Layout layout(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto board = std::make_unique<Board>(layout);
+        auto board = std::make_unique<ScaledBoard>(layout);
         benchmark::DoNotOptimize(board->world.ColliderCount());
         state.PauseTiming();
         board.reset();  // taking the board down is not the build
@@ -109,7 +109,7 @@ BENCHMARK(BM_BoardBuild)->Arg(100)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmar
 
 void BM_BoardFrame(benchmark::State& state) {
     const Layout layout(static_cast<int>(state.range(0)));
-    Board board(layout);
+    ScaledBoard board(layout);
     Random random;
     std::vector<Vector3> taps;
     for (int i = 0; i < 16; ++i) taps.push_back({random.Next(-3.f, 3.f), random.Next(-5.f, 5.f), -100.f});

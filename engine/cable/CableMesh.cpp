@@ -7,20 +7,20 @@ namespace engine {
 
 namespace {
 
-constexpr float kSamePoint = 1e-6f;
+constexpr float kSameMeshPoint = 1e-6f;
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FiniteMeshPoint(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Unit direction in the board plane, or nothing for a step that only changes depth.
 bool PlanarDirection(const Vector3& from, const Vector3& to, Vector2& out) {
     const Vector2 d(to.x - from.x, to.y - from.y);
     const float length = glm::length(d);
-    if (length <= kSamePoint) return false;
+    if (length <= kSameMeshPoint) return false;
     out = d / length;
     return true;
 }
 
-Vector2 Left(const Vector2& d) { return {-d.y, d.x}; }
+Vector2 LeftOf(const Vector2& d) { return {-d.y, d.x}; }
 
 }  // namespace
 
@@ -31,10 +31,10 @@ CableMesh BuildCableMesh(const std::vector<Vector3>& pathIn, float width, float 
     std::vector<Vector3> path;
     path.reserve(pathIn.size());
     for (const Vector3& p : pathIn) {
-        if (!Finite(p)) return mesh;
-        if (path.empty() || glm::length(p - path.back()) > kSamePoint) path.push_back(p);
+        if (!FiniteMeshPoint(p)) return mesh;
+        if (path.empty() || glm::length(p - path.back()) > kSameMeshPoint) path.push_back(p);
     }
-    while (path.size() > 1 && glm::length(path.back() - path.front()) <= kSamePoint) path.pop_back();
+    while (path.size() > 1 && glm::length(path.back() - path.front()) <= kSameMeshPoint) path.pop_back();
     const std::size_t n = path.size();
     if (n < 2) return mesh;
 
@@ -49,14 +49,14 @@ CableMesh BuildCableMesh(const std::vector<Vector3>& pathIn, float width, float 
         if (!hasIn) in = hasOut ? out : lastDirection;
         if (!hasOut) out = in;
         lastDirection = out;
-        Vector2 mitre = Left(in) + Left(out);
+        Vector2 mitre = LeftOf(in) + LeftOf(out);
         float scale = 1.f;
         const float mitreLength = glm::length(mitre);
         if (mitreLength < 1e-3f) {
-            mitre = Left(in);  // the band doubles back: no mitre exists
+            mitre = LeftOf(in);  // the band doubles back: no mitre exists
         } else {
             mitre /= mitreLength;
-            scale = 1.f / std::max(glm::dot(mitre, Left(in)), 0.5f);
+            scale = 1.f / std::max(glm::dot(mitre, LeftOf(in)), 0.5f);
         }
         across[i] = mitre * (scale * 0.5f * width);
     }

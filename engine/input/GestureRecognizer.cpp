@@ -24,7 +24,7 @@ const char* GestureTypeName(GestureType type) {
 
 namespace {
 
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool FinitePoint(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 float AngleOf(Vector2 from, Vector2 to) { return std::atan2(to.y - from.y, to.x - from.x) * Rad2Deg; }
 
@@ -68,7 +68,7 @@ GestureRecognizer::Pointer* GestureRecognizer::Find(int pointerId) {
 }
 
 bool GestureRecognizer::ValidSample(const char* what, Vector2 position, double time) const {
-    if (Finite(position) && std::isfinite(time)) return true;
+    if (FinitePoint(position) && std::isfinite(time)) return true;
     Log::Error(std::string("GestureRecognizer: dropped a ") + what + " sample with a non-finite position or time");
     return false;
 }

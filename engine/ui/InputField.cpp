@@ -63,7 +63,7 @@ size_t ByteOffsetOf(const std::string& s, int index) {
     return pos;
 }
 
-TextMeasurer* Measurer() {
+TextMeasurer* FieldMeasurer() {
     Engine* engine = Engine::TryCurrent();
     UISystem* ui = engine ? engine->FindSystem<UISystem>() : nullptr;
     return ui ? ui->textMeasurer() : nullptr;
@@ -381,7 +381,7 @@ std::string InputField::DisplayText(size_t& caretInDisplay) const {
 }
 
 float InputField::Width(const std::string& s) const {
-    TextMeasurer* measurer = Measurer();
+    TextMeasurer* measurer = FieldMeasurer();
     Text* label = m_textComponent.Get();
     if (!measurer || !label || s.empty()) return 0.f;
     TextRun run;
@@ -405,7 +405,7 @@ void InputField::UpdateDisplay() {
     m_display = DisplayText(m_displayCaret);
     size_t caret = m_focused ? m_displayCaret : 0;
     const std::string& d = m_display;
-    if (m_lineType == LineType::SingleLine && Measurer() && width > 0.f) {
+    if (m_lineType == LineType::SingleLine && FieldMeasurer() && width > 0.f) {
         // One line that scrolls sideways: the part around the caret that fits.
         m_drawStart = std::min(m_drawStart, d.size());
         if (caret < m_drawStart) m_drawStart = caret;
@@ -435,7 +435,7 @@ std::vector<InputField::Line> InputField::Lines() const {
     if (!rt) return lines;
     Rect r = rt->rect();
     ScreenRect box{r.x, r.y, r.width, r.height};
-    TextMeasurer* measurer = Measurer();
+    TextMeasurer* measurer = FieldMeasurer();
     TextFormat format = label->Format(label->fontSize());
     format.wrap = m_lineType != LineType::SingleLine && label->wrap();
     if (!measurer) {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kMaxPerFrame = 64;
 
-Vector2 Apply(const Matrix4& m, Vector2 p) {
+Vector2 ApplyToPoint(const Matrix4& m, Vector2 p) {
     Vector4 v = m * Vector4(p.x, p.y, 0.f, 1.f);
     return {v.x, v.y};
 }
@@ -153,7 +153,7 @@ void UIParticleSystem::Draw(const UIDrawContext& ctx) {
         const float grow = shrink ? 1.f - life : 1.f + (growTo - 1.f) * life;
         const float size = p.size * grow * (worldSpace ? p.unit : 1.f) * pixelsPerUnit;
         if (size <= 0.5f) continue;
-        const Vector2 centre = Apply(toScreen, p.position);
+        const Vector2 centre = ApplyToPoint(toScreen, p.position);
         if (sprite.empty()) {
             SoftDisc(mesh, centre, size * 0.5f, c);
         } else {

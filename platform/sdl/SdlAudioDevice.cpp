@@ -12,7 +12,7 @@
 namespace platform {
 
 namespace {
-constexpr const char* kModule = "SdlAudio";
+constexpr const char* kAudioModule = "SdlAudio";
 
 float ClampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
 int MixVolume(float v) { return static_cast<int>(std::lround(ClampVolume(v) * MIX_MAX_VOLUME)); }
@@ -79,12 +79,12 @@ bool SdlAudioDevice::PlayMusic(const engine::AudioClip& clip) {
     if (it == m_music.end()) {
         std::string file = Resolve(clip.path);
         Mix_Music* music = Mix_LoadMUS(file.c_str());
-        if (!music) LogWarningOnce(kModule, clip.path, "cannot load music " + file + ": " + Mix_GetError());
+        if (!music) LogWarningOnce(kAudioModule, clip.path, "cannot load music " + file + ": " + Mix_GetError());
         it = m_music.emplace(clip.path, music).first;
     }
     if (!it->second) return false;
     if (Mix_PlayMusic(it->second, -1) != 0) {
-        LogWarningOnce(kModule, "playmusic", std::string("cannot play music: ") + Mix_GetError());
+        LogWarningOnce(kAudioModule, "playmusic", std::string("cannot play music: ") + Mix_GetError());
         return false;
     }
     Mix_VolumeMusic(MixVolume(m_musicVolume));
@@ -110,7 +110,7 @@ bool SdlAudioDevice::PlayEffect(const engine::AudioClip& clip, float volume) {
     if (it == m_chunks.end()) {
         std::string file = Resolve(clip.path);
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-        if (!chunk) LogWarningOnce(kModule, clip.path, "cannot load sound " + file + ": " + Mix_GetError());
+        if (!chunk) LogWarningOnce(kAudioModule, clip.path, "cannot load sound " + file + ": " + Mix_GetError());
         it = m_chunks.emplace(clip.path, chunk).first;
     }
     if (!it->second) return false;

@@ -16,7 +16,7 @@ using engine::TextScript;
 
 namespace {
 
-constexpr const char* kModule = "SdlFonts";
+constexpr const char* kFontsModule = "SdlFonts";
 constexpr int kMaxOpenFonts = 48;
 constexpr size_t kMaxCachedWidths = 50000;
 
@@ -57,11 +57,11 @@ SdlFontLibrary::~SdlFontLibrary() { Shutdown(); }
 bool SdlFontLibrary::Init() {
     if (m_ready) return true;
     if (TTF_Init() != 0) {
-        LogError(kModule, std::string("TTF_Init failed: ") + TTF_GetError());
+        LogError(kFontsModule, std::string("TTF_Init failed: ") + TTF_GetError());
         return false;
     }
     m_fc = FcInitLoadConfigAndFonts();
-    if (!m_fc) LogWarning(kModule, "fontconfig did not load; text will not draw");
+    if (!m_fc) LogWarning(kFontsModule, "fontconfig did not load; text will not draw");
     m_ready = true;
     return true;
 }
@@ -106,7 +106,7 @@ const SdlFontLibrary::FaceFile* SdlFontLibrary::Resolve(const TextFace& face) {
     FcPattern* match = FcFontMatch(m_fc, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) {
-        LogWarningOnce(kModule, family, "no font at all for " + family);
+        LogWarningOnce(kFontsModule, family, "no font at all for " + family);
         return nullptr;
     }
     FcChar8* file = nullptr;
@@ -125,7 +125,7 @@ const SdlFontLibrary::FaceFile* SdlFontLibrary::Resolve(const TextFace& face) {
     out.syntheticBold = face.bold && weight < FC_WEIGHT_DEMIBOLD;
     out.syntheticItalic = face.italic && slant == FC_SLANT_ROMAN;
     if (out.family != family)
-        LogWarningOnce(kModule, family, family + " is not installed; using " + out.family + " (" + out.file + ")");
+        LogWarningOnce(kFontsModule, family, family + " is not installed; using " + out.family + " (" + out.file + ")");
     return out.file.empty() ? nullptr : &out;
 }
 
@@ -144,7 +144,7 @@ _TTF_Font* SdlFontLibrary::Font(const TextFace& face, int pixelSize) {
     }
     TTF_Font* font = TTF_OpenFontIndex(file->file.c_str(), pixelSize, file->index);
     if (!font) {
-        LogWarningOnce(kModule, file->file, "cannot open " + file->file + ": " + TTF_GetError());
+        LogWarningOnce(kFontsModule, file->file, "cannot open " + file->file + ": " + TTF_GetError());
         return nullptr;
     }
     if (const char* styleName = TTF_FontFaceStyleName(font)) {
@@ -164,7 +164,7 @@ _TTF_Font* SdlFontLibrary::Font(const TextFace& face, int pixelSize) {
     if (file->syntheticItalic) style |= TTF_STYLE_ITALIC;
     TTF_SetFontStyle(font, style);
     if (TTF_SetFontScriptName(font, ScriptTagFor(face.script)) != 0)
-        LogWarningOnce(kModule, "script", std::string("SDL_ttf has no HarfBuzz; complex scripts will not shape: ") +
+        LogWarningOnce(kFontsModule, "script", std::string("SDL_ttf has no HarfBuzz; complex scripts will not shape: ") +
                                               TTF_GetError());
     TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
     m_fonts[key] = font;

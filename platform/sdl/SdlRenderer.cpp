@@ -21,7 +21,7 @@ using engine::TextCommand;
 
 namespace {
 
-constexpr const char* kModule = "SdlRenderer";
+constexpr const char* kRendererModule = "SdlRenderer";
 
 Uint8 ToByte(float v) {
     if (!(v > 0.f)) return 0;
@@ -122,7 +122,7 @@ void SdlRenderer::Flush() {
     if (!m_indices.empty()) {
         if (SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), static_cast<int>(m_vertices.size()),
                                m_indices.data(), static_cast<int>(m_indices.size())) != 0)
-            LogWarningOnce(kModule, "geometry", std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+            LogWarningOnce(kRendererModule, "geometry", std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
         ++m_drawCalls;
     }
     m_vertices.clear();
@@ -144,7 +144,7 @@ void SdlRenderer::Draw(const engine::DrawList& list) {
             if (idx.empty() || verts.empty()) continue;
             if (idx.size() % 3 != 0 ||
                 *std::max_element(idx.begin(), idx.end()) >= static_cast<uint32_t>(verts.size())) {
-                LogWarningOnce(kModule, "indices", "a mesh with indices outside its vertices was skipped");
+                LogWarningOnce(kRendererModule, "indices", "a mesh with indices outside its vertices was skipped");
                 continue;
             }
             SDL_Texture* texture = nullptr;
@@ -223,7 +223,7 @@ bool SdlRenderer::ReadPixels(engine::PixelImage& out) {
     const bool read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
     SDL_RenderSetViewport(m_renderer, &viewport);
     if (!read) {
-        LogError(kModule, std::string("cannot read the screen back: ") + SDL_GetError());
+        LogError(kRendererModule, std::string("cannot read the screen back: ") + SDL_GetError());
         out = {};
         return false;
     }
@@ -238,13 +238,13 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
                                                               image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        LogError(kModule, std::string("cannot make the screenshot surface: ") + SDL_GetError());
+        LogError(kRendererModule, std::string("cannot make the screenshot surface: ") + SDL_GetError());
         return false;
     }
     int rc = IMG_SavePNG(surface, pngPath.c_str());
     SDL_FreeSurface(surface);
     if (rc != 0) {
-        LogError(kModule, "cannot save screenshot " + pngPath + ": " + IMG_GetError());
+        LogError(kRendererModule, "cannot save screenshot " + pngPath + ": " + IMG_GetError());
         return false;
     }
     return true;

@@ -9,8 +9,8 @@
 namespace platform {
 
 namespace {
-constexpr const char* kModule = "SdlText";
-constexpr uint64_t kUnusedFrames = 120;
+constexpr const char* kTextCacheModule = "SdlText";
+constexpr uint64_t kUnusedTextFrames = 120;
 }  // namespace
 
 SdlTextTextureCache::~SdlTextTextureCache() { Clear(); }
@@ -41,7 +41,7 @@ const SdlTextTextureCache::Piece& SdlTextTextureCache::Get(const engine::TextFac
             if (piece.texture) {
                 SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
             } else {
-                LogWarningOnce(kModule, "render", std::string("cannot draw a text piece: ") + SDL_GetError());
+                LogWarningOnce(kTextCacheModule, "render", std::string("cannot draw a text piece: ") + SDL_GetError());
             }
         }
         it = m_pieces.emplace(std::move(key), piece).first;
@@ -52,7 +52,7 @@ const SdlTextTextureCache::Piece& SdlTextTextureCache::Get(const engine::TextFac
 
 void SdlTextTextureCache::Trim(uint64_t frame) {
     for (auto it = m_pieces.begin(); it != m_pieces.end();) {
-        if (frame > it->second.lastUsed + kUnusedFrames) {
+        if (frame > it->second.lastUsed + kUnusedTextFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = m_pieces.erase(it);
         } else {

@@ -16,9 +16,9 @@
 namespace platform {
 
 namespace {
-constexpr const char* kModule = "SdlTextures";
+constexpr const char* kTextureCacheModule = "SdlTextures";
 constexpr int kMaxRaster = 4096;
-constexpr uint64_t kUnusedFrames = 600;
+constexpr uint64_t kUnusedTextureFrames = 600;
 // What one frame may spend on turning finished pictures into textures.
 constexpr double kUploadBudgetMs = 6.0;
 // A size asked for this long without a break gets its own raster even when a near one would do.
@@ -248,7 +248,7 @@ bool SdlTextureCache::TakeJob(Entry& entry, bool wait) {
     const std::string file = entry.job->file;
     entry.job.reset();
     if (!surface) {
-        LogWarningOnce(kModule, file, "cannot load picture " + file + ": " + error);
+        LogWarningOnce(kTextureCacheModule, file, "cannot load picture " + file + ": " + error);
         return true;
     }
     entry.texture = Upload(file, surface);
@@ -312,7 +312,7 @@ std::shared_ptr<const std::string> SdlTextureCache::SvgSource(const std::string&
 SDL_Texture* SdlTextureCache::Load(const std::string& file, bool svg, int width, int height) {
     SDL_Surface* surface = svg ? RasterizeSvg(*SvgSource(file), width, height) : IMG_Load(file.c_str());
     if (!surface) {
-        LogWarningOnce(kModule, file, "cannot load picture " + file + ": " + IMG_GetError());
+        LogWarningOnce(kTextureCacheModule, file, "cannot load picture " + file + ": " + IMG_GetError());
         return nullptr;
     }
     return Upload(file, surface);
@@ -322,7 +322,7 @@ SDL_Texture* SdlTextureCache::Upload(const std::string& file, SDL_Surface* surfa
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
-        LogWarningOnce(kModule, file, "cannot make a texture of " + file + ": " + SDL_GetError());
+        LogWarningOnce(kTextureCacheModule, file, "cannot make a texture of " + file + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -334,7 +334,7 @@ SDL_Texture* SdlTextureCache::Get(const engine::TextureRef& ref, uint64_t frame)
     if (ref.path.empty()) return nullptr;
     std::string file = ResolvePath(ref.path);
     if (file.empty()) {
-        LogWarningOnce(kModule, ref.path, "missing picture " + ref.path);
+        LogWarningOnce(kTextureCacheModule, ref.path, "missing picture " + ref.path);
         return nullptr;
     }
     bool svg = EndsWithIgnoreCase(file, ".svg");
@@ -377,7 +377,7 @@ void SdlTextureCache::Trim(uint64_t frame) {
         const uint64_t unused = frame > e.lastUsed ? frame - e.lastUsed : 0;
         bool drop = false;
         if (e.texture) {
-            drop = unused > kUnusedFrames;
+            drop = unused > kUnusedTextureFrames;
             if (!drop && !e.file.empty() && unused > kReplacedFrames) drop = lastOfFile[e.file] > e.lastUsed;
         } else if (!e.failed && !e.file.empty()) {
             drop = unused > kAbandonedFrames;  // asked for, then no longer: not worth making

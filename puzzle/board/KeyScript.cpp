@@ -25,8 +25,8 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kModule = "KeyScript";
-constexpr const char* kElementRoot = "/ElementRoot";
+constexpr const char* kKeyModule = "KeyScript";
+constexpr const char* kKeyElementRoot = "/ElementRoot";
 }  // namespace
 
 void KeyScript::Awake() {
@@ -107,7 +107,7 @@ bool KeyScript::AligningLine() {
         t.SetPosition(place);
         std::ostringstream line;
         line << "Pos:(" << place.x << ", " << place.y << ", " << place.z << ")";
-        DebugLog::Log(line.str(), kModule);
+        DebugLog::Log(line.str(), kKeyModule);
         // The key is a flat picture: it lies along the edge in the board's plane.
         const float degrees = glm::degrees(std::atan2(edge->second.y, edge->second.x));
         t.SetEulerAngles({0.f, 0.f, degrees});
@@ -176,7 +176,7 @@ Coroutine KeyScript::FlyToLock() {
     co_await t.DOLocalMoveZ(LiftedZ, StepDuration);
 
     std::vector<LockScript*> locks;
-    if (GameObject* root = GameObject::Find(kElementRoot)) locks = root->GetComponentsInChildren<LockScript>(true);
+    if (GameObject* root = GameObject::Find(kKeyElementRoot)) locks = root->GetComponentsInChildren<LockScript>(true);
     LockScript* lock = SelectLock(locks);
     PointControlScript* pin = lock ? lock->Point() : nullptr;
     if (!pin) {

@@ -39,7 +39,7 @@ std::string Excerpt(const Json& j) {
     }
 }
 
-std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+std::string IndexPath(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
 // A member name for a path in a message: an unknown one may be as long as the file.
 std::string ShortKey(const std::string& key) {
@@ -133,7 +133,7 @@ public:
         out.reserve(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             int32_t v = 0;
-            if (!Int(j[i], Index(path, i), v)) return false;
+            if (!Int(j[i], IndexPath(path, i), v)) return false;
             out.push_back(v);
         }
         return true;
@@ -236,7 +236,7 @@ public:
                 continue;
             }
             auto item = std::make_shared<T>();
-            if (!(this->*read)(j[i], Index(path, i), *item)) return false;
+            if (!(this->*read)(j[i], IndexPath(path, i), *item)) return false;
             out.push_back(std::move(item));
         }
         return true;
@@ -255,7 +255,7 @@ public:
             }
             for (int32_t i = 0; i < size; ++i) {
                 nrbf::List<int32_t> entry;
-                if (!TargetEntry((*items)[static_cast<size_t>(i)], Index(path, static_cast<size_t>(i)), entry)) return false;
+                if (!TargetEntry((*items)[static_cast<size_t>(i)], IndexPath(path, static_cast<size_t>(i)), entry)) return false;
                 out.push_back(std::move(entry));
             }
             return true;
@@ -263,7 +263,7 @@ public:
         if (!j.is_array()) return Fail(path, "expected a list of lists of colours, got " + Excerpt(j));
         for (size_t i = 0; i < j.size(); ++i) {
             nrbf::List<int32_t> entry;
-            if (!TargetEntry(j[i], Index(path, i), entry)) return false;
+            if (!TargetEntry(j[i], IndexPath(path, i), entry)) return false;
             out.push_back(std::move(entry));
         }
         return true;

@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kModule = "PhotoScript";
+constexpr const char* kPhotoModule = "PhotoScript";
 constexpr const char* kPosPath = "Root/box/pos";
 
 // The explosion's ribbons per plain colour id.
@@ -169,7 +169,7 @@ void PhotoScript::Explode() {
             }
             Destroy(*fx, m_explosionLife);
         } else {
-            DebugLog::LogWarning("no effect " + m_explosion + "; the transporter bursts without it", kModule);
+            DebugLog::LogWarning("no effect " + m_explosion + "; the transporter bursts without it", kPhotoModule);
         }
     }
     if (BubbleDeformer* bubble = m_bubble.Get()) bubble->gameObject().SetActive(false);

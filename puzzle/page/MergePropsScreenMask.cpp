@@ -14,7 +14,7 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kModule = "MergePropsScreenMask";
+constexpr const char* kScreenMaskModule = "MergePropsScreenMask";
 }
 
 MergePropsScreenMask* MergePropsScreenMask::Show(int propsType, bool) {
@@ -27,7 +27,7 @@ MergePropsScreenMask* MergePropsScreenMask::Show(int propsType, bool) {
         mask = go ? go->GetComponent<MergePropsScreenMask>() : nullptr;
     }
     if (!mask) {
-        DebugLog::LogError("no booster mask page", kModule);
+        DebugLog::LogError("no booster mask page", kScreenMaskModule);
         return nullptr;
     }
     s_instance = Ref<MergePropsScreenMask>(*mask);
@@ -99,15 +99,15 @@ void MergePropsScreenMask::Fill(int propsType) {
     m_propsType = propsType;
     auto row = NumericManager::Instance().GetGamePropsItem(propsType);
     if (!row) {
-        DebugLog::LogWarning("no booster row " + std::to_string(propsType), kModule);
+        DebugLog::LogWarning("no booster row " + std::to_string(propsType), kScreenMaskModule);
         return;
     }
     if (Image* icon = m_IconImg.Get()) {
         icon->SetSprite("Sprite/" + row->mSprite);
         icon->transform().SetLocalScale(Vector3(IconScale, IconScale, 1.f));
     }
-    if (Text* t = m_NameTxt.Get()) t->SetText(LocManager::T(row->mLocName));
-    if (Text* t = m_DisTxt.Get()) t->SetText(LocManager::t(row->mLocText));
+    if (engine::Text* t = m_NameTxt.Get()) t->SetText(LocManager::T(row->mLocName));
+    if (engine::Text* t = m_DisTxt.Get()) t->SetText(LocManager::t(row->mLocText));
 }
 
 void MergePropsScreenMask::StopFade() {

@@ -32,9 +32,10 @@ TEST(Autoplay, WinsTheFirstLevelsOneAfterAnother) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path log = dir / "autoplay.log";
-    // Coarse steps keep the run short: about 3800 frames of 0.05 s win the ten development levels.
+    // Coarse steps keep the run short: frames of 0.1 s press Next on the tenth development level at about
+    // frame 2690; the cap leaves a tenth more for a slower win sequence.
     const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 MESA_SHADER_CACHE_DISABLE=true ") + KNOTWELL_GAME_BINARY +
-                            " --headless --size 270x480 --level 1 --autoplay --fixed-dt 0.05 --frames 4200 --data-dir " +
+                            " --headless --size 270x480 --level 1 --autoplay --fixed-dt 0.1 --frames 2950 --data-dir " +
                             (dir / "data").string() + " --log " + log.string() + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimName(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
@@ -54,8 +54,8 @@ bool NameTable::Load(std::string_view csvText, std::string_view fileName, std::v
         if (record.IsBlank()) continue;
         if (header) {
             header = false;
-            if (record.fields.size() != 2 || Trim(record.fields[0].text) != "Name" ||
-                Trim(record.fields[1].text) != "Value") {
+            if (record.fields.size() != 2 || TrimName(record.fields[0].text) != "Name" ||
+                TrimName(record.fields[1].text) != "Value") {
                 report(record.line, 1, "a names file starts with the header \"Name,Value\"");
                 return false;
             }
@@ -69,12 +69,12 @@ bool NameTable::Load(std::string_view csvText, std::string_view fileName, std::v
         }
         const CsvField& nameField = record.fields[0];
         const CsvField& valueField = record.fields[1];
-        const std::string_view name = Trim(nameField.text);
+        const std::string_view name = TrimName(nameField.text);
         if (!IsName(name)) {
             report(nameField.line, nameField.column, "'" + std::string(name) + "' is not a name (letters, digits, _)");
             continue;
         }
-        const std::string_view valueText = Trim(valueField.text);
+        const std::string_view valueText = TrimName(valueField.text);
         int32_t value = 0;
         auto [end, ec] = std::from_chars(valueText.data(), valueText.data() + valueText.size(), value);
         if (valueText.empty() || ec != std::errc() || end != valueText.data() + valueText.size()) {

@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-struct Value {
+struct SeqValue {
     float v = 0.f;
     int sets = 0;
     Tween To(float end, float duration) {
@@ -29,7 +29,7 @@ struct Value {
 class SequenceTest : public ::testing::Test {
 protected:
     SequenceTest() { engine.time().maximumDeltaTime = 100.f; }
-    std::vector<float> Sample(const Value& x, int frames, float dt) {
+    std::vector<float> Sample(const SeqValue& x, int frames, float dt) {
         std::vector<float> out;
         for (int i = 0; i < frames; ++i) {
             engine.Tick(dt);
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(SequenceTest, AppendedTweensStartFromWhereThePreviousEnded) {
-    Value x;
+    SeqValue x;
     Sequence s = Sequence().Append(x.To(1.f, 1.f)).Append(x.To(3.f, 1.f));
     EXPECT_FLOAT_EQ(s.Duration(), 2.f);
     EXPECT_EQ(Sample(x, 9, 0.25f), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.f, 1.5f, 2.f, 2.5f, 3.f, 3.f}));
@@ -55,7 +55,7 @@ TEST_F(SequenceTest, JoinInsertIntervalsAndPrependPlaceTweensOnTheTimeline) {
     auto mark = [&](const char* name) {
         return [&starts, &s, name] { starts.push_back(std::string(name) + "@" + std::to_string(s.Elapsed())); };
     };
-    Value a, b, c, d;
+    SeqValue a, b, c, d;
     s.Append(a.To(1.f, 1.f).OnStart(mark("a")))
         .Join(b.To(1.f, 0.5f).OnStart(mark("b")))
         .AppendInterval(0.5f)
@@ -79,7 +79,7 @@ TEST(SequenceTableTest, LargeStepAppliesEverySkippedEndValueAndFiresEachCallback
     for (Case c : {Case{"once", 1, 1}, Case{"three restarts", 3, 3}}) {
         SCOPED_TRACE(c.name);
         Engine local;
-        Value x, y, z;
+        SeqValue x, y, z;
         int cb1 = 0, cb2 = 0, childCompletes = 0, completes = 0;
         Sequence s = Sequence()
                          .Append(x.To(1.f, 1.f).OnComplete([&] { ++childCompletes; }))
@@ -117,7 +117,7 @@ TEST(SequenceTableTest, RestartRewindsAndYoyoPlaysBackSilently) {
         SCOPED_TRACE(c.name);
         Engine local;
         local.time().maximumDeltaTime = 100.f;
-        Value x;
+        SeqValue x;
         int callbacks = 0;
         // Callbacks at both ends: a forward pass passes each once; the way back of a yoyo passes none.
         Sequence()
@@ -137,7 +137,7 @@ TEST(SequenceTableTest, RestartRewindsAndYoyoPlaysBackSilently) {
 }
 
 TEST_F(SequenceTest, EndlessSequenceCarriesLeftoverTime) {
-    Value x;
+    SeqValue x;
     int starts = 0;
     Sequence s = Sequence().AppendCallback([&] { ++starts; }).Append(x.To(1.f, 1.f)).SetLoops(-1);
     EXPECT_EQ(Sample(x, 6, 0.375f), (std::vector<float>{0.375f, 0.75f, 0.125f, 0.5f, 0.875f, 0.25f}));
@@ -147,7 +147,7 @@ TEST_F(SequenceTest, EndlessSequenceCarriesLeftoverTime) {
 }
 
 TEST_F(SequenceTest, NestedSequencePlaysAsOneChild) {
-    Value x, y;
+    SeqValue x, y;
     Sequence inner = Sequence().Append(x.To(1.f, 0.5f)).Append(y.To(1.f, 0.5f));
     Sequence outer = Sequence().AppendInterval(0.5f).Append(inner).SetLoops(2, LoopType::Yoyo);
     EXPECT_FLOAT_EQ(outer.Duration(), 3.f);
@@ -162,7 +162,7 @@ TEST_F(SequenceTest, NestedSequencePlaysAsOneChild) {
 }
 
 TEST_F(SequenceTest, KillAndCompleteReachTheChildren) {
-    Value x, y;
+    SeqValue x, y;
     int cb = 0;
     Tween childX = x.To(1.f, 1.f);
     Sequence s = Sequence().Append(childX).AppendCallback([&] { ++cb; }).Append(y.To(1.f, 1.f));
@@ -174,7 +174,7 @@ TEST_F(SequenceTest, KillAndCompleteReachTheChildren) {
     EXPECT_TRUE(s.IsComplete());
     EXPECT_TRUE(childX.IsComplete());
 
-    Value z;
+    SeqValue z;
     Tween childZ = z.To(1.f, 1.f);
     Sequence k = Sequence().Append(childZ);
     engine.Tick(0.5f);
@@ -186,7 +186,7 @@ TEST_F(SequenceTest, KillAndCompleteReachTheChildren) {
 }
 
 TEST_F(SequenceTest, CallbackKillingItsSequenceStopsTheRest) {
-    Value x;
+    SeqValue x;
     int later = 0;
     Sequence s;
     s.AppendCallback([&] { s.Kill(); }).AppendCallback([&] { ++later; }).Append(x.To(1.f, 1.f));
@@ -198,7 +198,7 @@ TEST_F(SequenceTest, CallbackKillingItsSequenceStopsTheRest) {
 
 TEST_F(SequenceTest, ChildWhoseTargetDiesIsSkippedWhileTheSequenceGoesOn) {
     auto& target = GameObject::Create("T");
-    Value x, y;
+    SeqValue x, y;
     Sequence s = Sequence().Append(x.To(1.f, 1.f).SetTarget(target)).Join(y.To(1.f, 1.f));
     engine.Tick(0.25f);
     DestroyImmediate(target);
@@ -217,7 +217,7 @@ TEST_F(SequenceTest, RefusesTweensThatAlreadyRunAndChangesAfterItStarted) {
     });
     Log::SetStderr(false);
 
-    Value x, y, z;
+    SeqValue x, y, z;
     Tween running = x.To(1.f, 1.f);
     engine.Tick(0.25f);
     Sequence s = Sequence().Append(running);  // already playing on its own: stays on its own

@@ -18,7 +18,7 @@ using board_rules::PinSpec;
 using board_rules::PullKind;
 using board_rules::RingSpec;
 
-RingSpec Ring(std::vector<int> pins, int colour, int put = 0, int twist = 0) {
+RingSpec ColouredRing(std::vector<int> pins, int colour, int put = 0, int twist = 0) {
     return RingSpec{std::move(pins), twist, put, colour};
 }
 
@@ -46,8 +46,8 @@ void ExpectWinningOrder(const Board& start, const CollectStart& collect, const s
 
 TEST(Solver, AColourTheTransporterDoesNotWantYetWaitsInABox) {
     // The blue ring lies over the first two reds; the third red is free. Reds load first, then blues.
-    const Board board(Grid(12), {Ring({0, 1}, 1, 1), Ring({0, 8}, 0), Ring({1, 9}, 0), Ring({4, 5}, 0),
-                                 Ring({6, 7}, 1), Ring({10, 11}, 1)});
+    const Board board(Grid(12), {ColouredRing({0, 1}, 1, 1), ColouredRing({0, 8}, 0), ColouredRing({1, 9}, 0), ColouredRing({4, 5}, 0),
+                                 ColouredRing({6, 7}, 1), ColouredRing({10, 11}, 1)});
     const auto start = CollectStart::ForLevel({{0, 0, 0}, {1, 1, 1}});
     const SolveReport report = Solve(board, start);
     ASSERT_TRUE(report.Won()) << report.reason;
@@ -60,8 +60,8 @@ TEST(Solver, AColourTheTransporterDoesNotWantYetWaitsInABox) {
 
 TEST(Solver, SixRingsOverTheLastRedAreOneTooManyForFiveBoxes) {
     // Red ring 0 lies under six rings (three blue, three yellow) that must all wait in boxes first.
-    std::vector<RingSpec> rings{Ring({0, 1}, 0), Ring({2, 3}, 0), Ring({4, 5}, 0)};
-    for (int k = 0; k < 6; ++k) rings.push_back(Ring({k % 2, 8 + k}, k < 3 ? 1 : 2, 1));
+    std::vector<RingSpec> rings{ColouredRing({0, 1}, 0), ColouredRing({2, 3}, 0), ColouredRing({4, 5}, 0)};
+    for (int k = 0; k < 6; ++k) rings.push_back(ColouredRing({k % 2, 8 + k}, k < 3 ? 1 : 2, 1));
     const Board board(Grid(16), rings);
     const auto targets = std::vector<std::vector<int>>{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
 
@@ -79,7 +79,7 @@ TEST(Solver, SixRingsOverTheLastRedAreOneTooManyForFiveBoxes) {
 TEST(Solver, TheLessTwistedRingAcrossTheWayGoesFirst) {
     // Ring 0 (twist 2) runs across the board; ring 1 (twist 1) stands across its way and blocks it.
     const Board board({{-2.5f, 0.f}, {2.5f, 0.f}, {0.f, 1.5f}, {0.f, -1.5f}, {-3.f, 4.f}, {-1.f, 4.f}},
-                      {Ring({0, 1}, 0, 0, 2), Ring({2, 3}, 1, 0, 1), Ring({4, 5}, 2)});
+                      {ColouredRing({0, 1}, 0, 0, 2), ColouredRing({2, 3}, 1, 0, 1), ColouredRing({4, 5}, 2)});
     ASSERT_EQ(board.Decide({0}).kind, PullKind::Blocked);
     ASSERT_EQ(board.Decide({0}).blocker, 1);
     const auto start = CollectStart::ForLevel({{0, 1, 2}});
@@ -104,8 +104,8 @@ TEST(Solver, UnwinnableLevelsSayWhy) {
     };
     // A twisted ring on top of a flat one that lies across its way: neither can ever go.
     const Board locked({{-2.5f, 0.f}, {2.5f, 0.f}, {0.f, 1.5f}, {0.f, -1.5f}},
-                       {Ring({0, 1}, 0, 1, 1), Ring({2, 3, 1}, 0, 0, 0)});
-    const Board twoReds(Grid(4), {Ring({0, 1}, 0), Ring({2, 3}, 0)});
+                       {ColouredRing({0, 1}, 0, 1, 1), ColouredRing({2, 3, 1}, 0, 0, 0)});
+    const Board twoReds(Grid(4), {ColouredRing({0, 1}, 0), ColouredRing({2, 3}, 0)});
     const Case cases[] = {
         {"a lock", locked, {{0, 0}}, "rings 0, 1 stay covered or blocked"},
         {"too few of a colour", twoReds, {{0, 0, 0}}, "ask for 3 red rings; the board has 2"},
@@ -121,8 +121,8 @@ TEST(Solver, UnwinnableLevelsSayWhy) {
 }
 
 TEST(Solver, TheHintIsTheFirstPullOfAWinFromWhereTheGameStands) {
-    const Board board(Grid(12), {Ring({0, 1}, 1, 1), Ring({0, 8}, 0), Ring({1, 9}, 0), Ring({4, 5}, 0),
-                                 Ring({6, 7}, 1), Ring({10, 11}, 1)});
+    const Board board(Grid(12), {ColouredRing({0, 1}, 1, 1), ColouredRing({0, 8}, 0), ColouredRing({1, 9}, 0), ColouredRing({4, 5}, 0),
+                                 ColouredRing({6, 7}, 1), ColouredRing({10, 11}, 1)});
     // Mid-game: two reds loaded, a blue waiting in a box. The hint releases a ring, and the game can
     // still be won after it.
     CollectStart start = CollectStart::ForLevel({{0, 0, 0}, {1, 1, 1}});
@@ -143,7 +143,7 @@ TEST(Solver, TheHintIsTheFirstPullOfAWinFromWhereTheGameStands) {
 
     // With the boxes full but one and nothing free that a transporter wants, no pull wins.
     CollectStart hopeless = CollectStart::ForLevel({{2, 2, 2}});
-    const Board noYellow(Grid(4), {Ring({0, 1}, 0), Ring({2, 3}, 0)});
+    const Board noYellow(Grid(4), {ColouredRing({0, 1}, 0), ColouredRing({2, 3}, 0)});
     EXPECT_EQ(NextHintPin(noYellow, hopeless), -1);
 }
 
@@ -155,7 +155,7 @@ namespace {
 // with its lid down covers pin 4, which ring 2 (yellow) also leaves through pin 5.
 Board LocksKeyAndBox(bool key = true) {
     Board board({{-2, 0}, {0, 0}, {2, 0}, {-2, 2}, {0, 4}, {2, 4}},
-                {Ring({1, 2}, 0), Ring({0, 3}, 1), Ring({4, 5}, 2)});
+                {ColouredRing({1, 2}, 0), ColouredRing({0, 3}, 1), ColouredRing({4, 5}, 2)});
     board.SetLocked(1, true);
     board.SetLocked(2, true);
     if (key) board.AddKey(1);
