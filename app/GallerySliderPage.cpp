@@ -52,7 +52,7 @@ RectTransform& Fill(const std::string& name, Transform& parent) {
     return rt;
 }
 
-engine::Text& Label(Transform& parent, const std::string& text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
+engine::Text& SliderLabel(Transform& parent, const std::string& text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
     auto& label = Fill("Label", parent).gameObject().AddComponent<engine::Text>();
     label.SetText(text);
     label.SetFontSize(size);
@@ -80,19 +80,19 @@ Button& CandyButton(Transform& parent, const std::string& caption, Color color, 
     img.SetShadow(UIStyle::ButtonLip(lip));
     auto& button = rt.gameObject().AddComponent<Button>();
     button.SetPressScale(UIStyle::ButtonPressScale);
-    Label(rt, caption, UIStyle::ButtonSize, Color::White());
+    SliderLabel(rt, caption, UIStyle::ButtonSize, Color::White());
     return button;
 }
 
 // The page's title ribbon, near its top.
-void Title(Transform& page, const std::string& text) {
+void SliderTitle(Transform& page, const std::string& text) {
     RectTransform& ribbon = Box("Title", page, {0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {760.f, 130.f}, {0.f, -70.f});
     auto& img = ribbon.gameObject().AddComponent<Image>();
     img.SetColor(UIStyle::TitleBar);
     img.SetCornerRadius(40.f);
     img.SetShadow(UIStyle::ButtonLip(UIStyle::TitleBarLip));
     img.SetRaycastTarget(false);
-    Label(ribbon, text, UIStyle::TitleSize, Color::White());
+    SliderLabel(ribbon, text, UIStyle::TitleSize, Color::White());
 }
 
 // The hub's preview page. Its back action ends the game, as the hub's does.
@@ -141,21 +141,21 @@ public:
 };
 
 void BuildShopPage(Transform& page) {
-    Title(page, "Shop");
+    SliderTitle(page, "Shop");
     RectTransform& card = Box("Card", page, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820.f, 420.f}, {0.f, 60.f});
     Rounded(card, UIStyle::Panel, UIStyle::PanelRadius);
-    Label(card, "Opens soon", UIStyle::TitleSize, UIStyle::Ink);
+    SliderLabel(card, "Opens soon", UIStyle::TitleSize, UIStyle::Ink);
 }
 
 void BuildLivesPage(Transform& page) {
-    Title(page, "Lives");
+    SliderTitle(page, "Lives");
     RectTransform& card = Box("Card", page, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860.f, 560.f}, {0.f, 80.f});
     Rounded(card, UIStyle::Panel, UIStyle::PanelRadius);
     const char* rows[] = {"Sound", "Music", "Vibrate"};
     for (int i = 0; i < 3; ++i) {
         RectTransform& row = Box(rows[i], card, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {-80.f, 150.f},
                                  {0.f, -50.f - 160.f * static_cast<float>(i)});
-        Label(row, rows[i], UIStyle::BodySize, UIStyle::Ink, TextAnchor::MiddleLeft);
+        SliderLabel(row, rows[i], UIStyle::BodySize, UIStyle::Ink, TextAnchor::MiddleLeft);
         RectTransform& track = Box("Switch", row, {1.f, 0.5f}, {1.f, 0.5f}, {1.f, 0.5f}, {200.f, 100.f}, {0.f, 0.f});
         auto& trackImg = Rounded(track, Color::FromHex("#C9CCD8"), 50.f, false);
         RectTransform& knob = Box("Knob", track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {84.f, 84.f}, {-50.f, 0.f});
@@ -173,7 +173,7 @@ void BuildLivesPage(Transform& page) {
 }
 
 void BuildHomePage(Transform& page) {
-    Title(page, "Home");
+    SliderTitle(page, "Home");
     if (GameObject* chest = TryInstantiate(Resources::Template("Animation/Chest"), &page)) {
         if (auto* rt = dynamic_cast<RectTransform*>(&chest->transform())) rt->SetAnchoredPosition({0.f, 260.f});
         chest->AddComponent<Image>().SetColor({1.f, 1.f, 1.f, 0.f});  // the tap area
@@ -193,7 +193,7 @@ void BuildHomePage(Transform& page) {
     // Coins from the profile: a tap adds ten and saves, so a quit right after it must still write it.
     RectTransform& wallet = Box("Wallet", page, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {560.f, 110.f}, {0.f, -330.f});
     Rounded(wallet, UIStyle::Panel, 55.f);
-    engine::Text& coins = Label(wallet, "", UIStyle::BodySize, UIStyle::Ink);
+    engine::Text& coins = SliderLabel(wallet, "", UIStyle::BodySize, UIStyle::Ink);
     Ref<engine::Text> coinsRef(&coins);
     auto show = [coinsRef] {
         if (coinsRef) coinsRef->SetText("Coins: " + std::to_string(DataManager::Instance().GetProfile().coins));
@@ -210,7 +210,7 @@ void BuildHomePage(Transform& page) {
 }
 
 void BuildTeamPage(Transform& page) {
-    Title(page, "Players");
+    SliderTitle(page, "Players");
     RectTransform& frame = Box("List", page, {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {-60.f, -290.f}, {0.f, -115.f});
     Rounded(frame, UIStyle::PanelInset, 36.f, false);
     RectTransform& view = Box("Viewport", frame, {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, -24.f}, {0.f, 0.f});
@@ -247,7 +247,7 @@ void BuildTeamPage(Transform& page) {
 }
 
 void BuildRankPage(Transform& page) {
-    Title(page, "Leaderboard");
+    SliderTitle(page, "Leaderboard");
     const char* names[] = {"Mira", "Tobin", "Ansel"};
     const Color medals[] = {Color::FromHex("#F2B632"), Color::FromHex("#B8C0CC"), Color::FromHex("#D08A4E")};
     for (int i = 0; i < 3; ++i) {
@@ -256,8 +256,8 @@ void BuildRankPage(Transform& page) {
         RectTransform& step = Box(names[i], page, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.f}, {260.f, height}, {x, -420.f});
         Rounded(step, medals[i], 30.f);
         RectTransform& name = Box("Name", step, {0.f, 1.f}, {1.f, 1.f}, {0.5f, 0.f}, {60.f, 90.f}, {0.f, 20.f});
-        Label(name, names[i], UIStyle::BodySize, UIStyle::Ink);
-        Label(step, std::to_string(i + 1), 110, Color::White());
+        SliderLabel(name, names[i], UIStyle::BodySize, UIStyle::Ink);
+        SliderLabel(step, std::to_string(i + 1), 110, Color::White());
     }
 }
 
@@ -276,7 +276,7 @@ void BuildTabBar(RectTransform& root, UIPageSlider& slider) {
         img.SetCornerRadius(36.f);
         img.SetShadow(UIStyle::ButtonLip(UIStyle::BlueLip));
         item.gameObject().AddComponent<Button>().SetPressScale(UIStyle::ButtonPressScale);
-        Label(item, names[i], 40, Color::White());
+        SliderLabel(item, names[i], 40, Color::White());
         RectTransform& marker = Box("Marker", item, {0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 0.5f}, {70.f, 12.f}, {0.f, 6.f});
         Rounded(marker, Color::White(), 6.f, false).SetRaycastTarget(false);
         auto& look = item.gameObject().AddComponent<UIOnOff>();

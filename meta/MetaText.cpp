@@ -11,22 +11,22 @@ namespace MetaText {
 void Title(UIDialog& dialog, enLanguage id) {
     dialog.SetText(UIText::ToUpper(LocManager::t(id)), "");
     if (UIDialogTitleBar* bar = dialog.m_titlebar.Get()) {
-        if (Text* t = bar->m_title.Get()) UIText::TagLanguage(*t);
+        if (engine::Text* t = bar->m_title.Get()) UIText::TagLanguage(*t);
     }
-    if (Text* t = dialog.m_title.Get()) UIText::TagLanguage(*t);
+    if (engine::Text* t = dialog.m_title.Get()) UIText::TagLanguage(*t);
 }
 
-void Caption(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.Get()) {
+void Caption(const Ref<engine::Text>& label, const std::string& text) {
+    if (engine::Text* t = label.Get()) {
         t->SetText(UIText::ToUpper(text));
         UIText::TagLanguage(*t);
     }
 }
 
-void Caption(const Ref<Text>& label, enLanguage id) { Caption(label, LocManager::t(id)); }
+void Caption(const Ref<engine::Text>& label, enLanguage id) { Caption(label, LocManager::t(id)); }
 
-void Line(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.Get()) {
+void Line(const Ref<engine::Text>& label, const std::string& text) {
+    if (engine::Text* t = label.Get()) {
         t->SetText(text);
         UIText::TagLanguage(*t);
     }

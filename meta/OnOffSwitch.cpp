@@ -14,8 +14,8 @@ void OnOffSwitch::SetState(bool on, bool animate) {
             track->SetShadow(lip);
         }
     }
-    if (Text* t = m_onText.Get()) t->gameObject().SetActive(on);
-    if (Text* t = m_offText.Get()) t->gameObject().SetActive(!on);
+    if (engine::Text* t = m_onText.Get()) t->gameObject().SetActive(on);
+    if (engine::Text* t = m_offText.Get()) t->gameObject().SetActive(!on);
     RectTransform* knob = m_knob.Get();
     if (!knob) return;
     const float x = on ? m_knobOnX : m_knobOffX;

@@ -85,7 +85,7 @@ float SettingsDialog::DialogHeight() const {
 
 void SettingsDialog::RefreshDisplay() {
     const LocManager& loc = LocManager::Instance();
-    if (Text* t = m_languageText.Get()) {
+    if (engine::Text* t = m_languageText.Get()) {
         const auto row = loc.GetLocalizationItem(loc.GetLanguage());
         // The entry names the language in its own words and script, so it is drawn in that language.
         t->SetText(TextCase::ToUpper(row ? row->mLanguageDes : std::string("English")));
@@ -93,7 +93,7 @@ void SettingsDialog::RefreshDisplay() {
     }
     if (m_musicSwitch) m_musicSwitch->SetState(LocalSettings::Music(), false);
     if (m_soundSwitch) m_soundSwitch->SetState(LocalSettings::SoundFx(), false);
-    if (Text* t = m_versionText.Get()) {
+    if (engine::Text* t = m_versionText.Get()) {
         t->SetText(LocManager::Format(LocManager::t(enLanguage::KEY_VERSION_N), std::string(BuildSystemConfig::BUILD_VERSION)));
         UIText::TagLanguage(*t);
     }

@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kModule = "GreatText";
+constexpr const char* kGreatTextModule = "GreatText";
 
 bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
@@ -26,14 +26,14 @@ GreatText* GreatText::Create(const std::string& content, const Vector3& pos, Tra
     if (!parent) {
         GameObject* canvas = GameObject::Find("/Canvas");
         if (!canvas) {
-            DebugLog::LogError("no /Canvas for a great text", kModule);
+            DebugLog::LogError("no /Canvas for a great text", kGreatTextModule);
             return nullptr;
         }
         parent = &canvas->transform();
     }
     GameObject* go = TryInstantiate(Resources::Template(TemplateName), parent);
     if (!go) {
-        DebugLog::LogError(std::string("template missing: ") + TemplateName, kModule);
+        DebugLog::LogError(std::string("template missing: ") + TemplateName, kGreatTextModule);
         return nullptr;
     }
     GreatText* text = go->GetComponent<GreatText>();
@@ -71,7 +71,7 @@ void GreatText::Show(const std::string& content) {
     m_content = content;
     Text* label = Label();
     if (!label) {
-        DebugLog::LogError("a great text needs a Text on its object", kModule);
+        DebugLog::LogError("a great text needs a Text on its object", kGreatTextModule);
         return;
     }
     // The whole word in the label's style, then each letter: a word wider than the label shrinks.

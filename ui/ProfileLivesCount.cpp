@@ -17,13 +17,13 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kModule = "ProfileLivesCount";
+constexpr const char* kLivesModule = "ProfileLivesCount";
 constexpr float kTipSeconds = 2.f;
 
 void OpenRefillPage(int cost) {
     GameObject* go = UIPage::CreateFromPrefab(UIConst::GetMoreLivesDialog, true);
     if (!go) {
-        DebugLog::LogWarning("no lives refill dialog for a refill of " + std::to_string(cost) + " coins", kModule);
+        DebugLog::LogWarning("no lives refill dialog for a refill of " + std::to_string(cost) + " coins", kLivesModule);
         return;
     }
     if (auto* dialog = go->GetComponent<UIDialog>()) dialog->Popup();

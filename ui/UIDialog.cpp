@@ -72,7 +72,7 @@ void UIDialog::AttachTo(Transform* parent) {
 void UIDialog::SetText(const std::string& title, const std::string& text) {
     UIPage::SetText(title, text);
     UIDialogTitleBar* bar = m_titlebar.Get();
-    if (Text* t = bar ? bar->m_title.Get() : nullptr) {
+    if (engine::Text* t = bar ? bar->m_title.Get() : nullptr) {
         t->SetText(title);
         UIText::TagLanguage(*t);
     }

@@ -97,11 +97,11 @@ void UIPage::OnDestroy() { PopPage(); }
 // ---- virtual operations ----
 
 void UIPage::SetText(const std::string& title, const std::string& text) {
-    if (Text* t = m_title.Get()) {
+    if (engine::Text* t = m_title.Get()) {
         t->SetText(title.empty() ? std::string() : UIText::ToUpper(title));
         UIText::TagLanguage(*t);
     }
-    if (Text* t = m_text.Get()) {
+    if (engine::Text* t = m_text.Get()) {
         t->SetText(text);
         UIText::TagLanguage(*t);
     }

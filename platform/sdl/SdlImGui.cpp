@@ -15,7 +15,7 @@
 namespace platform {
 
 namespace {
-constexpr const char* kModule = "SdlImGui";
+constexpr const char* kImGuiModule = "SdlImGui";
 
 int ButtonSlot(Uint8 button) {
     switch (button) {
@@ -60,7 +60,7 @@ bool SdlImGui::Init(SDL_Window* window, SDL_Renderer* renderer, std::string font
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     bool ok = ImGui_ImplSDL2_InitForSDLRenderer(window) && ImGui_ImplSDLRenderer_Init(renderer);
     if (!ok) {
-        LogWarning(kModule, "the editor panel cannot start on this renderer");
+        LogWarning(kImGuiModule, "the editor panel cannot start on this renderer");
         ImGui::DestroyContext(m_context->imgui);
         m_context->imgui = nullptr;
         ImGui::SetCurrentContext(previous);

@@ -207,7 +207,7 @@ Coroutine KeyScript::FlyToLock() {
     m_flying = false;
     CameraHandler::InputStop = false;
     if (LockScript* l = target.Get()) {
-        if (PointControlScript* p = l->Point()) DebugLog::Log("opened the lock on pin " + std::to_string(p->mPointIndex), kModule);
+        if (PointControlScript* p = l->Point()) DebugLog::Log("opened the lock on pin " + std::to_string(p->mPointIndex), kKeyModule);
         l->OpenByKey();
     }
     Destroy(gameObject());

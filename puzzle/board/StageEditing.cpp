@@ -35,10 +35,10 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kModule = "StageScript";
-constexpr const char* kPinRoot = "/PinRoot";
-constexpr const char* kCableRoot = "/CableRoot";
-constexpr const char* kElementRoot = "/ElementRoot";
+constexpr const char* kEditModule = "StageScript";
+constexpr const char* kEditPinRoot = "/PinRoot";
+constexpr const char* kEditCableRoot = "/CableRoot";
+constexpr const char* kEditElementRoot = "/ElementRoot";
 constexpr const char* kShapeTag = "shape";
 constexpr float kExchangeRestartDelay = 1.f;
 constexpr float kKeyPickDistance = 0.5f;
@@ -94,9 +94,9 @@ void StageScript::ClearBoard() {
     mLineControlList.clear();
     m_rules = board_rules::Board();
     m_ringsByIndex.clear();
-    ClearChild(kPinRoot);
-    ClearChild(kCableRoot);
-    ClearChild(kElementRoot);
+    ClearChild(kEditPinRoot);
+    ClearChild(kEditCableRoot);
+    ClearChild(kEditElementRoot);
     mPointControlList.clear();
     mCurrentLine.Reset();
     for (GameObject* shape : GameObject::FindGameObjectsWithTag(kShapeTag)) DestroyImmediate(*shape);
@@ -111,7 +111,7 @@ GameObject* StageScript::InstantiateModel(int pins, int put, int twist) {
         const engine::Template ring = Resources::Template(mLineControlPrefab);
         const engine::Template pin = Resources::Template(mPointControlPrefab);
         if (!ring || !pin) return nullptr;
-        DebugLog::LogWarning("no model " + path + "; built one from the ring and pin templates", kModule);
+        DebugLog::LogWarning("no model " + path + "; built one from the ring and pin templates", kEditModule);
         model = engine::Template::FromJson(EditModels::BuildModel(ring.Root(), pin.Root(), {pins, put, twist}), path);
     }
     GameObject* go = TryInstantiate(model, nullptr);
@@ -154,7 +154,7 @@ void StageScript::LoadEditLevel() {
     std::string error;
     mStageData = LevelStore::Load(DataManager::Instance(), mLevel, &error);
     if (!mStageData) {
-        DebugLog::Log("StageData is null", kModule);
+        DebugLog::Log("StageData is null", kEditModule);
         mToolMessage = "level " + std::to_string(mLevel) + ": " + error;
         return;
     }
@@ -173,7 +173,7 @@ void StageScript::LoadEditLevel() {
                     mStageData->pins[static_cast<size_t>(index)];
         }
         if (!known) {
-            DebugLog::LogError("cable " + std::to_string(c) + " names a pin that is not there; not loaded", kModule);
+            DebugLog::LogError("cable " + std::to_string(c) + " names a pin that is not there; not loaded", kEditModule);
             continue;
         }
         GameObject* model = InstantiateModel(pins, cable->mPinPutLevel, cable->mPinTorsionalLevel);
@@ -216,7 +216,7 @@ std::vector<PointControlScript*> StageScript::AllEditedPinObjects() const {
     for (LineControlScript* ring : GetLineControlList()) {
         for (const auto& p : ring->mPinObjList) add(p.Get());
     }
-    if (GameObject* root = GameObject::Find(kPinRoot)) {
+    if (GameObject* root = GameObject::Find(kEditPinRoot)) {
         for (PointControlScript* pin : root->GetComponentsInChildren<PointControlScript>(true)) add(pin);
     }
     return out;
@@ -282,10 +282,10 @@ StageData StageScript::EditedLevel(std::vector<LineControlScript*>* rings) {
     for (GameObject* shape : GameObject::FindGameObjectsWithTag(kShapeTag)) {
         if (auto* ring = shape->GetComponentInChildren<LineControlScript>(true)) addRing(*ring);
     }
-    if (GameObject* root = GameObject::Find(kCableRoot)) {
+    if (GameObject* root = GameObject::Find(kEditCableRoot)) {
         for (LineControlScript* ring : root->GetComponentsInChildren<LineControlScript>(true)) addRing(*ring);
     }
-    if (GameObject* root = GameObject::Find(kPinRoot)) {
+    if (GameObject* root = GameObject::Find(kEditPinRoot)) {
         for (PointControlScript* pin : root->GetComponentsInChildren<PointControlScript>(true)) spot(*pin);
     }
     for (const auto& [position, colour] : map) {
@@ -299,7 +299,7 @@ StageData StageScript::EditedLevel(std::vector<LineControlScript*>* rings) {
     // The elements find their pins by index among the listed pins.
     mPointControlList.clear();
     for (PointControlScript* pin : firstPin) mPointControlList.emplace_back(*pin);
-    if (GameObject* root = GameObject::Find(kElementRoot)) {
+    if (GameObject* root = GameObject::Find(kEditElementRoot)) {
         std::vector<std::shared_ptr<ElementData>> elements;
         const Transform& t = root->transform();
         for (int i = 0; i < t.childCount(); ++i) {
@@ -350,7 +350,7 @@ bool StageScript::InsertLevel() {
     }
     if (const auto reasons = LevelTools::RefuseReasons(level); !reasons.empty()) {
         mToolMessage = "level " + std::to_string(mLevel) + " not inserted: " + reasons.front();
-        DebugLog::LogError(mToolMessage, kModule);
+        DebugLog::LogError(mToolMessage, kEditModule);
         return false;
     }
     DataManager& store = DataManager::Instance();
@@ -376,7 +376,7 @@ bool StageScript::ExchangeLevel(const std::string& numberText) {
     }
     if (const auto reasons = LevelTools::RefuseReasons(level); !reasons.empty()) {
         mToolMessage = "not exchanged: " + reasons.front();
-        DebugLog::LogError(mToolMessage, kModule);
+        DebugLog::LogError(mToolMessage, kEditModule);
         return false;
     }
     if (!LevelStore::Exists(store, *number)) {
@@ -398,7 +398,7 @@ bool StageScript::ExchangeLevel(const std::string& numberText) {
 }
 
 void StageScript::CreateNewCable() {
-    GameObject* root = GameObject::Find(kCableRoot);
+    GameObject* root = GameObject::Find(kEditCableRoot);
     GameObject& go = Instantiate(Resources::Template(mLineControlPrefab), root ? &root->transform() : nullptr);
     go.transform().SetLocalRotation(glm::identity<Quaternion>());
     go.transform().SetLocalScale(Vector3(1.f));
@@ -406,7 +406,7 @@ void StageScript::CreateNewCable() {
     go.SetActive(true);
     auto* line = go.GetComponent<LineControlScript>();
     if (!line) {
-        DebugLog::LogError(mLineControlPrefab + " makes no ring", kModule);
+        DebugLog::LogError(mLineControlPrefab + " makes no ring", kEditModule);
         DestroyImmediate(go);
         mCurrentLine.Reset();
         return;
@@ -436,7 +436,7 @@ PointControlScript* StageScript::AddPointAndRefreshLine(const Vector3& point) {
     PointControlScript* pin = nullptr;
     if (auto it = mPointControlDic.find(cell); it != mPointControlDic.end()) pin = it->second.Get();
     if (!pin) {
-        GameObject* root = GameObject::Find(kPinRoot);
+        GameObject* root = GameObject::Find(kEditPinRoot);
         GameObject* go = CreatePoint(root ? &root->transform() : nullptr, point, mCurrentPinColor);
         pin = go ? go->GetComponent<PointControlScript>() : nullptr;
         if (!pin) return nullptr;
@@ -470,7 +470,7 @@ bool StageScript::GenerateLevel3() {
     }
     if (plan.cables.empty()) {
         mToolMessage = "no board generated" + (reason.empty() ? std::string() : ": " + reason);
-        DebugLog::LogError(mToolMessage, kModule);
+        DebugLog::LogError(mToolMessage, kEditModule);
         return false;
     }
 
@@ -495,7 +495,7 @@ bool StageScript::GenerateLevel3() {
     // The level as it stands in the scene.
     StageData level;
     std::vector<PointControlScript*> pins;
-    if (GameObject* root = GameObject::Find(kPinRoot)) pins = root->GetComponentsInChildren<PointControlScript>(true);
+    if (GameObject* root = GameObject::Find(kEditPinRoot)) pins = root->GetComponentsInChildren<PointControlScript>(true);
     for (PointControlScript* pin : pins) {
         const Vector3 at = pin->transform().position();
         level.pins.push_back(std::make_shared<PinData>(PinData{at.x, at.y, at.z, BottleType::ToInt(pin->mType)}));
@@ -535,7 +535,7 @@ bool StageScript::GenerateNewTarget() {
     level.targetList = targets;
     if (const std::string mismatch = LevelTools::TargetMismatch(level); !mismatch.empty()) {
         mToolMessage = "targets from the pins not used: " + mismatch;
-        DebugLog::LogError(mToolMessage, kModule);
+        DebugLog::LogError(mToolMessage, kEditModule);
         return false;
     }
     mStageData->targetList = std::move(targets);
@@ -586,7 +586,7 @@ bool StageScript::GenerateColor() {
     std::string error;
     const bool ok = ColorStep([&](LevelTools::ColorRun& run, StageData&) { return run.GenerateColor(&error); });
     if (!ok) {
-        DebugLog::LogError(error, kModule);
+        DebugLog::LogError(error, kEditModule);
         mToolMessage = "colours: no free ring for a target slot (" + error + ")";
     }
     for (LineControlScript* ring : GetLineControlList()) {
@@ -622,7 +622,7 @@ PointControlScript* StageScript::EditorPinAt(const Vector3& world) const {
 }
 
 PointControlScript* StageScript::EditorAddPin(const Vector3& world, EnBottleType type) {
-    GameObject* root = GameObject::Find(kPinRoot);
+    GameObject* root = GameObject::Find(kEditPinRoot);
     GameObject* go = CreatePoint(root ? &root->transform() : nullptr, {world.x, world.y, 0.f}, type);
     auto* pin = go ? go->GetComponent<PointControlScript>() : nullptr;
     RefreshEditedPins();
@@ -665,7 +665,7 @@ void StageScript::EditorMovePin(PointControlScript* pin, const Vector3& world) {
         const Vector3 at = p->transform().position();
         p->transform().SetPosition({world.x, world.y, at.z});
     }
-    if (GameObject* root = GameObject::Find(kElementRoot)) {
+    if (GameObject* root = GameObject::Find(kEditElementRoot)) {
         for (ElementScript* element : root->GetComponentsInChildren<ElementScript>(true)) {
             PointControlScript* on = nullptr;
             if (auto* lock = dynamic_cast<LockScript*>(element)) on = lock->Point();
@@ -733,7 +733,7 @@ void StageScript::EditorSetRing(LineControlScript* ring, EnBottleType color, int
 }
 
 ElementScript* StageScript::ElementOnPin(const PointControlScript& pin, int32_t elementId) const {
-    GameObject* root = GameObject::Find(kElementRoot);
+    GameObject* root = GameObject::Find(kEditElementRoot);
     if (!root) return nullptr;
     const std::vector<PointControlScript*> spot = PinsOnSpot(pin);
     for (ElementScript* element : root->GetComponentsInChildren<ElementScript>(true)) {
@@ -778,7 +778,7 @@ void StageScript::EditorPlaceKey(const Vector3& world) {
 }
 
 bool StageScript::EditorRemoveKey(const Vector3& world) {
-    GameObject* root = GameObject::Find(kElementRoot);
+    GameObject* root = GameObject::Find(kEditElementRoot);
     if (!root) return false;
     KeyScript* nearest = nullptr;
     float best = kKeyPickDistance;

@@ -34,16 +34,16 @@ TEST_F(RewardTextTest, AGreatTextSpringsItsLettersSideBySideOneAfterTheOther) {
     GreatText* g = GreatText::Create("GREAT", Vector3(540.f, 960.f, 0.f));
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->Letters().size(), 5u);
-    EXPECT_EQ(g->GetComponent<Text>()->text(), "");  // the word is in its letters now
+    EXPECT_EQ(g->GetComponent<engine::Text>()->text(), "");  // the word is in its letters now
     const std::vector<float> expect = {-150.f, -75.f, 0.f, 75.f, 150.f};
     const std::vector<float> xs = LetterX(*g);
     for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], expect[i], 0.01f) << i;
     std::string spelled;
     for (const auto& l : g->Letters()) {
         EXPECT_EQ(l->GetComponent<GreatText>(), nullptr);  // a letter springs nothing of its own
-        spelled += l->GetComponent<Text>()->text();
-        EXPECT_EQ(l->transform().Find("Face")->gameObject().GetComponent<Text>()->text(),
-                  l->GetComponent<Text>()->text());  // the shade and the face show the same letter
+        spelled += l->GetComponent<engine::Text>()->text();
+        EXPECT_EQ(l->transform().Find("Face")->gameObject().GetComponent<engine::Text>()->text(),
+                  l->GetComponent<engine::Text>()->text());  // the shade and the face show the same letter
     }
     EXPECT_EQ(spelled, "GREAT");
 
@@ -103,7 +103,7 @@ TEST(GraphemesTest, AccentsAndVowelSignsStayWithTheirLetter) {
 TEST_F(RewardTextTest, AnAnimatedTextTellsItsSentenceWordByWord) {
     GameObject& go = GameObject::Create("Story", &mainCanvas->transform());
     go.AddComponent<RectTransform>();
-    auto& label = go.AddComponent<Text>();
+    auto& label = go.AddComponent<engine::Text>();
     auto& story = go.AddComponent<AnimatedText>();
     int completed = 0;
     const int handle = AnimatedText::Completed.Add([&](AnimatedText* t) {
