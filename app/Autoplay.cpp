@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "puzzle/board/CameraHandler.h"
+#include "puzzle/board/KeyScript.h"
 #include "puzzle/collect_area/JamCollectArea.h"
 #include "puzzle/board/LineControlScript.h"
 #include "puzzle/board/PointControlScript.h"
@@ -33,6 +34,9 @@ namespace {
 constexpr const char* kModule = "Autoplay";
 constexpr int kPointer = 0;
 
+// The search a key's lock choice may spend, per candidate, while the key hovers.
+constexpr std::size_t kLockChoiceStates = 100'000;
+
 JamCollectArea* AreaOf(const StageScript& stage) { return dynamic_cast<JamCollectArea*>(stage.mJamCollectArea.Get()); }
 
 std::string Pins(const std::vector<int>& order) {
@@ -49,6 +53,27 @@ void InstallHint() {
         const JamCollectModel* model = area ? area->Model() : nullptr;
         if (!model) return -1;
         return NextHintPin(stage.Rules(), CollectStart::FromModel(*model));
+    };
+    // A key goes to a lock that keeps the level winnable, when one does: asked once the board and the
+    // collect area are still, so the solver sees where every ring really is.
+    KeyScript::LockChooser = [](const StageScript& stage, int keyRing, const std::vector<int>& pins) {
+        const JamCollectArea* area = AreaOf(stage);
+        const JamCollectModel* model = area ? area->Model() : nullptr;
+        if (!model) return KeyScript::NoPreference;
+        if (area->IsBusy() || area->HasQueuedRings()) return KeyScript::NotYet;
+        for (LineControlScript* ring : stage.GetLineControlList()) {
+            if (ring->isMoveing) return KeyScript::NotYet;
+        }
+        const CollectStart start = CollectStart::FromModel(*model);
+        SolveOptions options;
+        options.figures = false;
+        options.maxStates = kLockChoiceStates;
+        for (int pin : pins) {
+            board_rules::Board board = stage.Rules();
+            board.KeyOpened(keyRing, pin);
+            if (Solve(board, start, options).Won()) return pin;
+        }
+        return KeyScript::NoPreference;
     };
     // The generator's boards, held to the solver and the screen.
     StageScript::MakeLevel = [](engine::RandomSource& random, std::string* reason) {

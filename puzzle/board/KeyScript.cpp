@@ -178,6 +178,37 @@ Coroutine KeyScript::FlyToLock() {
     std::vector<LockScript*> locks;
     if (GameObject* root = GameObject::Find(kKeyElementRoot)) locks = root->GetComponentsInChildren<LockScript>(true);
     LockScript* lock = SelectLock(locks);
+    if (LockChooser && lock) {
+        // A random draw must not leave the level without a win: while some candidate keeps one, the
+        // key goes there. The answer needs the board and the collect area at rest (the key's own ring
+        // is still on its way down), so the lifted key waits for that; taps are held meanwhile.
+        std::vector<int> pins;
+        for (LockScript* l : locks) {
+            if (PointControlScript* p = l->Point(); p && std::find(pins.begin(), pins.end(), p->mPointIndex) == pins.end()) {
+                for (LockScript* other : locks) {
+                    if (other != l && IsInLine(*l, *other)) {
+                        pins.push_back(p->mPointIndex);
+                        break;
+                    }
+                }
+            }
+        }
+        int chosen = NotYet;
+        for (float waited = 0.f; waited <= ChooserPatience; waited += Time::deltaTime()) {
+            StageScript* stage = StageScript::Instance();
+            if (!stage) break;
+            chosen = LockChooser(*stage, m_ringIndex, pins);
+            if (chosen != NotYet) break;
+            co_await Wait::Frame();
+        }
+        // The frames waited may have changed the board: look the locks up again.
+        locks.clear();
+        if (GameObject* root = GameObject::Find(kKeyElementRoot)) locks = root->GetComponentsInChildren<LockScript>(true);
+        if (std::find(locks.begin(), locks.end(), lock) == locks.end()) lock = SelectLock(locks);
+        for (LockScript* l : locks) {
+            if (PointControlScript* p = l->Point(); p && p->mPointIndex == chosen) lock = l;
+        }
+    }
     PointControlScript* pin = lock ? lock->Point() : nullptr;
     if (!pin) {
         m_flying = false;

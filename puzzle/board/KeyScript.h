@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "puzzle/board/ElementScript.h"
 
+#include <functional>
 #include <vector>
 
 class LineControlScript;
@@ -32,6 +33,14 @@ public:
     // A lock to open among `locks`: one whose pin shares a ring with another lock's pin, at random
     // (weighted by how many such other locks it has); null when none qualifies.
     static LockScript* SelectLock(const std::vector<LockScript*>& locks);
+    // Lets the lock be chosen so that the level can still be won: the program installs one that asks
+    // the solver (from above this folder). Given the stage, the rules' index of the key's ring and the
+    // pins of the candidate locks, it answers a pin among them, NoPreference (the draw above decides)
+    // or NotYet (the board or the collect area is still moving: ask again next frame).
+    static constexpr int NoPreference = -1;
+    static constexpr int NotYet = -2;
+    static constexpr float ChooserPatience = 5.f;  // seconds a lifted key waits for a still board
+    static inline std::function<int(const StageScript&, int keyRing, const std::vector<int>& candidatePins)> LockChooser;
     // The rings of the two pins have one in common.
     static bool IsInLine(const LockScript& a, const LockScript& b);
     bool IsFlying() const { return m_flying; }

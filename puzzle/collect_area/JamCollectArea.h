@@ -89,6 +89,8 @@ public:
     bool DoubleTransporter();
     // A departure or an arrival plays, or a ring is on its way into a transporter or a box.
     bool IsBusy() const { return m_isTransporting || m_collectStep != 0; }
+    // Rings handed over that wait for their flight down (they are not in the model yet).
+    bool HasQueuedRings() const { return !m_collectList.empty(); }
     // The colour the scissors cut: transporter 0's first open slot, else transporter 1's; -1 for none.
     EnBottleType GetCurrentNeedType() const;
     // A transporter view from "Prefab/transporter_<mainType>" under `parent`, showing typeList; null

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,30 @@ TEST(ElementsScript, TheKeyOpensItsLockAndLevel14IsWon) {
     ASSERT_GE(won, 0) << "level 14 was not won";
     EXPECT_LT(opened, won);
     EXPECT_LT(at("level 14 lost"), 0);
+    fs::remove_all(dir);
+}
+
+// Level 59's key may open the lock on pin 2 or on pin 3, and only pin 2 leaves a win; with seed 4 the
+// draw says pin 3. The game asks the solver instead, once the board is still, so the key takes the lock
+// that keeps the level winnable and autoplay wins it.
+TEST(ElementsScript, TheKeyTakesTheLockThatKeepsLevel59Winnable) {
+    const fs::path dir = fs::temp_directory_path() / ("knotwell_lockchoice_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path log = dir / "autoplay.log";
+    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 MESA_SHADER_CACHE_DISABLE=true ") + KNOTWELL_GAME_BINARY +
+                            " --headless --size 270x480 --level 59 --autoplay --seed 4 --fixed-dt 0.0166667 --frames 1900" +
+                            " --data-dir " + (dir / "data").string() + " --log " + log.string() + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(log);
+    ASSERT_TRUE(in) << "no log written";
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("[KeyScript] opened the lock on pin 2"), std::string::npos);
+    EXPECT_EQ(all.find("[KeyScript] opened the lock on pin 3"), std::string::npos);
+    EXPECT_EQ(all.find("level 59 cannot be won"), std::string::npos);
+    EXPECT_NE(all.find("level 59 won, next 60"), std::string::npos);
     fs::remove_all(dir);
 }
 

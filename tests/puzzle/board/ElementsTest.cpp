@@ -165,6 +165,41 @@ TEST_F(Elements, TheKeyRidesItsRingAndOpensOneOfTwoLocksThatShareARing) {
     EXPECT_EQ(opened.size(), 2u) << "either lock may be the one";
 }
 
+TEST_F(Elements, AnInstalledChooserPicksTheLockAndTheKeyWaitsWhileItAsksForTime) {
+    // The program's chooser keeps a level winnable; here it names each lock in turn after asking for
+    // a few frames, and the draw must not overrule it. Without an answer the draw decides.
+    struct Case {
+        int answer;   // the pin the chooser names, or NoPreference
+        int expected; // the lock that opens; 0: either
+    };
+    const Case cases[] = {{1, 1}, {2, 2}, {KeyScript::NoPreference, 0}};
+    for (const Case& c : cases) {
+        for (uint64_t seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE("answer " + std::to_string(c.answer) + ", seed " + std::to_string(seed));
+            engine.Clear();
+            Random::InitState(seed);
+            int asked = 0;
+            std::vector<int> offered;
+            KeyScript::LockChooser = [&](const StageScript&, int, const std::vector<int>& pins) {
+                offered = pins;
+                return ++asked < 5 ? KeyScript::NotYet : c.answer;
+            };
+            Play(TwoLocks(), TwoLocksAndKey());
+            Ref<KeyScript> key(*All<KeyScript>().at(0));
+            TapPin(0);
+            for (int i = 0; i < 300 && key; ++i) Frames(1);
+            KeyScript::LockChooser = nullptr;
+            ASSERT_FALSE(key) << "the key is used up";
+            EXPECT_EQ(asked, 5) << "asked again each frame until it answered";
+            EXPECT_EQ(offered, (std::vector<int>{1, 2}));
+            Frames(40);
+            const int open = LockOn(1) == nullptr ? 1 : (LockOn(2) == nullptr ? 2 : -1);
+            ASSERT_NE(open, -1) << "a lock opens";
+            if (c.expected) EXPECT_EQ(open, c.expected);
+        }
+    }
+}
+
 // The same two locks and key, and a free ring on pins 4-5 to tap while the key is in the air.
 StageData TwoLocksAndAFreeRing() {
     return Level({Pin(-2, 0), Pin(0, 0), Pin(2, 0), Pin(-2, 2), Pin(1, 3), Pin(3, 3)},
