@@ -149,13 +149,18 @@ bool KeyScript::IsInLine(const LockScript& a, const LockScript& b) {
     return false;
 }
 
-LockScript* KeyScript::SelectLock(const std::vector<LockScript*>& locks) {
+std::vector<LockScript*> KeyScript::CandidateLocks(const std::vector<LockScript*>& locks) {
     std::vector<LockScript*> candidates;
     for (LockScript* a : locks) {
         for (LockScript* b : locks) {
             if (a != b && IsInLine(*a, *b)) candidates.push_back(a);
         }
     }
+    return candidates;
+}
+
+LockScript* KeyScript::SelectLock(const std::vector<LockScript*>& locks) {
+    const std::vector<LockScript*> candidates = CandidateLocks(locks);
     if (candidates.empty()) return nullptr;
     return candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
 }
@@ -183,15 +188,9 @@ Coroutine KeyScript::FlyToLock() {
         // key goes there. The answer needs the board and the collect area at rest (the key's own ring
         // is still on its way down), so the lifted key waits for that; taps are held meanwhile.
         std::vector<int> pins;
-        for (LockScript* l : locks) {
-            if (PointControlScript* p = l->Point(); p && std::find(pins.begin(), pins.end(), p->mPointIndex) == pins.end()) {
-                for (LockScript* other : locks) {
-                    if (other != l && IsInLine(*l, *other)) {
-                        pins.push_back(p->mPointIndex);
-                        break;
-                    }
-                }
-            }
+        for (LockScript* l : CandidateLocks(locks)) {
+            PointControlScript* p = l->Point();
+            if (p && std::find(pins.begin(), pins.end(), p->mPointIndex) == pins.end()) pins.push_back(p->mPointIndex);
         }
         int chosen = NotYet;
         for (float waited = 0.f; waited <= ChooserPatience; waited += Time::deltaTime()) {

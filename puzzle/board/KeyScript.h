@@ -33,6 +33,8 @@ public:
     // A lock to open among `locks`: one whose pin shares a ring with another lock's pin, at random
     // (weighted by how many such other locks it has); null when none qualifies.
     static LockScript* SelectLock(const std::vector<LockScript*>& locks);
+    // The locks a key may open: each once for every other lock whose pin shares a ring with its pin.
+    static std::vector<LockScript*> CandidateLocks(const std::vector<LockScript*>& locks);
     // Lets the lock be chosen so that the level can still be won: the program installs one that asks
     // the solver (from above this folder). Given the stage, the rules' index of the key's ring and the
     // pins of the candidate locks, it answers a pin among them, NoPreference (the draw above decides)
