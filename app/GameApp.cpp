@@ -12,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "shell/managers/Timer.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RegisterUiComponents.h"
@@ -234,6 +236,15 @@ int RunGame(const Options& options) {
         engine::Screen::SetSize(screen.width, screen.height);
         engine::Screen::SetSafeArea(sdl.Services().SafeArea());
         if (options.seed) engine::Random::InitState(*options.seed);
+        if (options.startDateTicks) {
+            // The clock starts at the given date and runs with the frames, so a run with --fixed-dt
+            // sees the same hours and days pass every time.
+            const long long start = *options.startDateTicks;
+            Timer::SetNowSource([start] {
+                const double elapsed = static_cast<double>(engine::Time::unscaledTime());
+                return nrbf::DateTime::FromTicks(start + static_cast<long long>(elapsed * nrbf::DateTime::kTicksPerSecond));
+            });
+        }
         engine.System<engine::Input>();
         auto& render = engine.System<engine::RenderSystem>();
         engine.System<engine::UISystem>().SetTextMeasurer(&sdl.TextMeasurer());

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -19,6 +21,28 @@ bool ParseInteger(const std::string& text, long long lo, long long hi, long long
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && value >= lo && value <= hi;
+}
+
+// "2027-01-04", "2027-01-04T09:30" or "2027-01-04T09:30:15" as .NET ticks of that local date-time
+// (100 ns since 0001-01-01); a date that does not exist (2027-02-30) or lies outside 2000-9999 gives none.
+std::optional<long long> ParseDateTimeTicks(const std::string& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    char tail = 0;
+    int n = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &n) != 3 || n != 10) return std::nullopt;
+    if (text.size() > 10) {
+        int m = 0;
+        if (std::sscanf(text.c_str() + 10, "T%2d:%2d%n", &h, &mi, &m) != 2 || m != 6) return std::nullopt;
+        if (text.size() > 16) {
+            int k = 0;
+            if (std::sscanf(text.c_str() + 16, ":%2d%n%c", &se, &k, &tail) != 1 || k != 3) return std::nullopt;
+        }
+    }
+    using namespace std::chrono;
+    const year_month_day date{year{y}, month{unsigned(mo)}, day{unsigned(d)}};
+    if (!date.ok() || y < 2000 || y > 9999 || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59) return std::nullopt;
+    const long long days = (sys_days{date} - sys_days{year{1} / January / 1}).count();
+    return ((days * 24 + h) * 60 + mi) * 60LL * 10'000'000LL + se * 10'000'000LL;
 }
 
 bool ParseUnsigned(const std::string& text, unsigned long long& value) {
@@ -73,6 +97,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_flag("--languages", o.languages, "Show every language's name and a line of the game in it");
     cli.add_flag("--autoplay", o.autoplay, "Play by itself: tap the pins of a winning order, then Next, level after level");
     cli.add_flag("--editor", o.editor, "Start the --level in the level editor, with its panel");
+    std::string date;
+    cli.add_option("--date", date, "Start the game's clock at this local date-time, YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]");
     cli.add_option("--level", level, "Start the main scene on this level (1 to " + std::to_string(kMaxLevel) + ")");
 
     try {
@@ -155,6 +181,15 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         if (!names.insert(ScreenshotFileName(shot.file, shot.frame)).second && shot.frame >= 0) {
             return Refuse(result, "two screenshots would be saved as " + ScreenshotFileName(shot.file, shot.frame));
         }
+    }
+
+    if (!date.empty()) {
+        std::optional<long long> ticks = ParseDateTimeTicks(date);
+        if (!ticks) {
+            return Refuse(result, "--date wants a date from 2000-01-01 to 9999-12-31, YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS], "
+                                  "for example 2027-01-04T09:30 (got \"" + date + "\")");
+        }
+        o.startDateTicks = *ticks;
     }
 
     if (o.autoplay && !o.scriptFile.empty()) {

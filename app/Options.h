@@ -35,6 +35,9 @@ struct Options {
     int level = 0;  // > 0: start the main scene on this level
     bool autoplay = false;  // the game plays itself, level after level
     bool editor = false;    // start the level in editing mode, with the editor panel
+    // The local date-time the game's clock starts at (ticks of nrbf::DateTime); it then runs with the
+    // frames' unscaled time, so --fixed-dt runs see the same days pass every time.
+    std::optional<long long> startDateTicks;
 };
 
 struct ParseResult {

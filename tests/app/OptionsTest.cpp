@@ -101,8 +101,30 @@ INSTANTIATE_TEST_SUITE_P(Flags, OptionsRefuse, ::testing::Values(
     BadFlags{"AutoplayWithScript", {"--autoplay", "--script", KNOTWELL_SOURCE_ROOT "/README.md"}, "--autoplay and --script"},
     BadFlags{"AutoplayOnTestScene", {"--autoplay", "--test-scene"}, "--autoplay plays levels"},
     BadFlags{"EditorWithoutLevel", {"--editor"}, "--level N"},
+    BadFlags{"DateThatDoesNotExist", {"--date", "2027-02-30"}, "--date"},
+    BadFlags{"DateBeforeTheClocksZero", {"--date", "1999-12-31"}, "--date"},
+    BadFlags{"DateWithHour25", {"--date", "2027-01-04T25:00"}, "--date"},
+    BadFlags{"DateWithTrailingText", {"--date", "2027-01-04T09:30:15Z"}, "--date"},
+    BadFlags{"DateInAnotherOrder", {"--date", "04.01.2027"}, "--date"},
     BadFlags{"EditorWithAutoplay", {"--editor", "--autoplay", "--level", "2"}, "give one of them"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OptionsTest, DateGivesTheTicksOfThatLocalTime) {
+    // .NET ticks: 2000-01-01 is 630822816000000000; a day is 864000000000.
+    struct Case {
+        const char* text;
+        long long ticks;
+    };
+    for (const Case& c : {Case{"2000-01-01", 630'822'816'000'000'000LL},
+                          Case{"2000-01-02T00:00", 630'822'816'000'000'000LL + 864'000'000'000LL},
+                          Case{"2000-03-01T01:02:03", 630'822'816'000'000'000LL + 60 * 864'000'000'000LL +
+                                                          (3600 + 120 + 3) * 10'000'000LL}}) {
+        auto r = Parse({"--date", c.text});
+        ASSERT_EQ(r.exitCode, -1) << c.text << ": " << r.message;
+        EXPECT_EQ(r.options.startDateTicks.value_or(-1), c.ticks) << c.text;
+    }
+    EXPECT_FALSE(Parse({}).options.startDateTicks);
+}
 
 TEST(OptionsTest, ScreenshotFileNameTakesFrame) {
     EXPECT_EQ(ScreenshotFileName("shot_%d.png", 42), "shot_42.png");
