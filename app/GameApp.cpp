@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Application.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -30,6 +31,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlImGui.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlServices.h"
 #include "meta/ABSelectionDialog.h"
 
 
@@ -244,6 +246,11 @@ int RunGame(const Options& options) {
                 const double elapsed = static_cast<double>(engine::Time::unscaledTime());
                 return nrbf::DateTime::FromTicks(start + static_cast<long long>(elapsed * nrbf::DateTime::kTicksPerSecond));
             });
+        }
+        if (options.offline) {
+            engine::Device::SetReachabilitySource([] { return engine::NetworkReachability::NotReachable; });
+        } else {
+            engine::Device::SetReachabilitySource([] { return platform::SdlServices::NetworkState(); });
         }
         engine.System<engine::Input>();
         auto& render = engine.System<engine::RenderSystem>();

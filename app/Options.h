@@ -38,6 +38,7 @@ struct Options {
     // The local date-time the game's clock starts at (ticks of nrbf::DateTime); it then runs with the
     // frames' unscaled time, so --fixed-dt runs see the same days pass every time.
     std::optional<long long> startDateTicks;
+    bool offline = false;  // the device reports no network connection, whatever the system says
 };
 
 struct ParseResult {

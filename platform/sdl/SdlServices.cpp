@@ -49,6 +49,27 @@ std::string SdlServices::DeviceModel() const {
     return model;
 }
 
+engine::NetworkReachability SdlServices::NetworkState(const std::string& netFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    engine::NetworkReachability best = engine::NetworkReachability::NotReachable;
+    for (fs::directory_iterator it(netFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name == "lo") continue;
+        std::ifstream state(it->path() / "operstate");
+        std::string value;
+        if (!state || !std::getline(state, value) || Trimmed(value) != "up") continue;
+        // wwan0 and the like, or a device whose uevent says so, is the carrier's data network.
+        std::ifstream uevent(it->path() / "uevent");
+        std::string line;
+        bool carrier = name.rfind("wwan", 0) == 0;
+        while (!carrier && uevent && std::getline(uevent, line)) carrier = line == "DEVTYPE=wwan";
+        if (!carrier) return engine::NetworkReachability::ViaLocalAreaNetwork;
+        best = engine::NetworkReachability::ViaCarrierDataNetwork;
+    }
+    return best;
+}
+
 engine::ScreenRect SdlServices::SafeArea() const {
     engine::PixelSize size = m_screenSize();
     float w = static_cast<float>(std::max(0, size.width - m_insets.left - m_insets.right));

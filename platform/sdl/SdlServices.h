@@ -1,6 +1,7 @@
 // Folders, locales and device facts from SDL.
 #pragma once
 
+#include "engine/core/Device.h"
 #include "engine/core/Platform.h"
 
 #include <functional>
@@ -33,6 +34,10 @@ public:
     engine::ScreenRect SafeArea() const override;
     void StartTextInput(const engine::ScreenRect& area) override;
     void StopTextInput() override;
+
+    // The network state as the system reports it in `netFolder` (Linux: /sys/class/net): reachable when an
+    // interface other than loopback is up, over the carrier's network when that is a mobile-broadband one.
+    static engine::NetworkReachability NetworkState(const std::string& netFolder = "/sys/class/net");
 
     // "pt_BR" style pairs to "pt-BR"; drops "C"/"POSIX"; falls back to "en" when nothing is left.
     static std::vector<std::string> NormalizeLocales(const std::vector<std::pair<std::string, std::string>>& pairs);

@@ -16,7 +16,7 @@ ParseResult Parse(std::vector<const char*> args) {
 TEST(OptionsTest, ReadsEveryFlag) {
     auto r = Parse({"--headless", "--size", "720x1280", "--fixed-dt", "0.016", "--seed", "7", "--frames", "120",
                     "--screenshot", "a.png", "--screenshot-at", "10", "--screenshot", "b%d.png", "--screenshot-at",
-                    "20", "--data-dir", "/tmp/x", "--level-dir", "/tmp/lv", "--log", "l.txt", "--test-scene"});
+                    "20", "--data-dir", "/tmp/x", "--level-dir", "/tmp/lv", "--log", "l.txt", "--test-scene", "--offline"});
     ASSERT_EQ(r.exitCode, -1) << r.message;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -32,6 +32,7 @@ TEST(OptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_EQ(o.levelDir, "/tmp/lv");
     EXPECT_TRUE(o.testScene);
+    EXPECT_TRUE(o.offline);
 }
 
 TEST(OptionsTest, AutoplayGoesWithALevelOrTheDefaultStart) {

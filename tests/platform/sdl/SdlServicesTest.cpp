@@ -1,5 +1,7 @@
 #include "SdlTestSupport.h"
 
+#include <fstream>
+
 namespace platform {
 namespace {
 
@@ -17,6 +19,38 @@ TEST(SdlServices, LocalesAreNormalizedWithEnglishAsTheLastResort) {
         {{{"ru", "RU"}, {"ru", "RU"}, {"en", ""}}, {"ru-RU", "en"}},
     };
     for (const Case& c : cases) EXPECT_EQ(SdlServices::NormalizeLocales(c.in), c.out);
+}
+
+TEST(SdlServices, NetworkStateReadsTheInterfacesThatAreUp) {
+    using engine::NetworkReachability;
+    struct Interface {
+        std::string name, operstate, uevent;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Interface> interfaces;
+        NetworkReachability expected;
+    } cases[] = {
+        {"only loopback", {{"lo", "unknown", ""}}, NetworkReachability::NotReachable},
+        {"cable unplugged", {{"lo", "unknown", ""}, {"eth0", "down", ""}}, NetworkReachability::NotReachable},
+        {"wired up", {{"eth0", "up\n", "INTERFACE=eth0"}}, NetworkReachability::ViaLocalAreaNetwork},
+        {"mobile broadband", {{"wwan0", "up", ""}}, NetworkReachability::ViaCarrierDataNetwork},
+        {"modem by its uevent", {{"usb0", "up", "DEVTYPE=wwan"}}, NetworkReachability::ViaCarrierDataNetwork},
+        {"wifi beats the carrier", {{"wwan0", "up", ""}, {"wlan0", "up", "DEVTYPE=wlan"}},
+         NetworkReachability::ViaLocalAreaNetwork},
+        {"no operstate file", {{"eth1", "", ""}}, NetworkReachability::NotReachable},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::filesystem::path root = testing::ScratchDir("net_" + std::to_string(n++));
+        for (const Interface& i : c.interfaces) {
+            std::filesystem::create_directories(root / i.name);
+            if (!i.operstate.empty()) std::ofstream(root / i.name / "operstate") << i.operstate;
+            if (!i.uevent.empty()) std::ofstream(root / i.name / "uevent") << i.uevent << "\n";
+        }
+        EXPECT_EQ(SdlServices::NetworkState(root.string()), c.expected) << c.what;
+    }
+    EXPECT_EQ(SdlServices::NetworkState("/nonexistent/net"), NetworkReachability::NotReachable);
 }
 
 class SdlServicesTest : public ::testing::Test {
