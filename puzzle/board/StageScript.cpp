@@ -521,6 +521,8 @@ void StageScript::On_CameraClick(const Vector3& screenPosition) {
     if (!hit || !hit->collider) return;
     GameObject& obj = hit->collider->gameObject();
     EventBus::ClickStageObj.Invoke(&obj.transform());
+    // The edited board is made of ring models: a designer's tap picks, it never pulls or shakes.
+    if (mIsInNewEditing) return;
     if (auto* pin = obj.GetComponent<PointControlScript>()) {
         pin->RemovePoint();
         return;

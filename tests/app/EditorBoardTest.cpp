@@ -80,6 +80,22 @@ TEST_F(EditorBoardTest, DraggingAPinMovesItAndTheRingsOverItFollow) {
     }
 }
 
+TEST_F(EditorBoardTest, ATapOnAPinPicksItButPullsNothing) {
+    BuildEditing();
+    int picked = 0;
+    const int handle = EventBus::ClickStageObj.Add([&](engine::Component* c) { picked += c != nullptr; });
+    for (const Vector3 at : {Vector3{0.f, 0.f, 0.f}, Vector3{-1.f, 0.f, 0.f}}) {
+        TapScreen(ScreenOf(at));
+        Frames(30);
+        EXPECT_NE(scene.stage->EditorPinAt(at), nullptr);
+    }
+    EventBus::ClickStageObj.Remove(handle);
+    EXPECT_EQ(picked, 2) << "the taps reach the stage";
+    EXPECT_EQ(DiscsNear({0.f, 0.f, 0.f}), 2) << "both rings still hold the middle pin";
+    EXPECT_EQ(DiscsNear({-1.f, 0.f, 0.f}), 1);
+    EXPECT_EQ(scene.stage->EditedLevel().cables.size(), 2u);
+}
+
 TEST_F(EditorBoardTest, APressBesideEveryPinTakesNothing) {
     BuildEditing();
     editor::PinDrag drag;
