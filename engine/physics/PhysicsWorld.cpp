@@ -1,11 +1,13 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/BoxSweep.h"
 #include "engine/physics/ShapeQueries.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -708,6 +710,54 @@ struct StartOverlaps : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+namespace {
+
+struct AabbCollector : btBroadphaseAabbCallback {
+    explicit AabbCollector(std::vector<int>& out) : m_out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        m_out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+        return true;
+    }
+    std::vector<int>& m_out;
+};
+
+glm::dvec3 FromBtD(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+glm::dmat3 FromBtD(const btMatrix3x3& m) {
+    glm::dmat3 out;
+    for (int column = 0; column < 3; ++column) out[column] = FromBtD(m.getColumn(column));
+    return out;
+}
+btVector3 ToBtD(const glm::dvec3& v) {
+    return {static_cast<btScalar>(v.x), static_cast<btScalar>(v.y), static_cast<btScalar>(v.z)};
+}
+
+// The world-axis box that holds the box all along its move.
+void SweptBounds(const sq::SweptBox& box, glm::dvec3& lo, glm::dvec3& hi) {
+    glm::dvec3 reach(0.0);
+    for (int axis = 0; axis < 3; ++axis) reach += glm::abs(box.axes[axis]) * box.halfExtents[axis];
+    const glm::dvec3 end = box.centre + box.motion;
+    const glm::dvec3 pad(1e-4);
+    lo = glm::min(box.centre, end) - reach - pad;
+    hi = glm::max(box.centre, end) + reach + pad;
+}
+
+// The first touch of the box with any triangle of a band, in the band's own space.
+struct TriangleSweep : btTriangleCallback {
+    explicit TriangleSweep(const sq::SweptBox& box) : m_box(box) {}
+    void processTriangle(btVector3* triangle, int, int) override {
+        const glm::dvec3 a = FromBtD(triangle[0]), b = FromBtD(triangle[1]), c = FromBtD(triangle[2]);
+        const std::optional<sq::SweepContact> contact = sq::SweepBoxTriangle(m_box, a, b, c);
+        if (!contact || (m_best && contact->enter >= m_best->enter)) return;
+        m_best = contact;
+        m_triangle = {a, b, c};
+    }
+    const sq::SweptBox& m_box;
+    std::optional<sq::SweepContact> m_best;
+    std::array<glm::dvec3, 3> m_triangle{};
+};
+
+}  // namespace
+
 std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                                  const Quaternion& rotation, const Vector3& direction,
                                                  float maxDistance, std::uint32_t layerMask) const {
@@ -727,38 +777,103 @@ std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Ve
     const Vector3 grown = halfExtents + Vector3(kSweepContactSlop);
     const float length = std::min(maxDistance, m_impl->Reach(center) + glm::length(grown));
 
-    btBoxShape box(ToBt(grown));
-    box.setMargin(BoxMargin(grown));
+    // Every collider is met exactly, each in its own way; Bullet only narrows down the candidates (and
+    // sweeps the rare capsule).
+    sq::SweptBox box;
+    box.centre = glm::dvec3(center);
+    box.axes = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
+    box.halfExtents = glm::dvec3(grown);
+    box.motion = glm::dvec3(dir) * static_cast<double>(length);
+    glm::dvec3 lo, hi;
+    SweptBounds(box, lo, hi);
+    std::vector<int> candidates;
+    AabbCollector collector(candidates);
+    m_impl->broadphase->aabbTest(ToBtD(lo), ToBtD(hi), collector);
+
     const btQuaternion orientation = ToBt(glm::normalize(rotation));
     const btTransform from(orientation, ToBt(center));
     const btTransform to(orientation, ToBt(center + dir * length));
-    SweepCallback callback(*m_impl, layerMask);
-    // No allowed penetration: a box that merely grazes a band must not slip through it.
-    m_impl->world->convexSweepTest(&box, from, to, callback, 0.f);
+    std::optional<btBoxShape> bulletBox;
 
-    btCollisionObject probe;
-    probe.setCollisionShape(&box);
-    probe.setWorldTransform(from);
-    StartOverlaps overlaps(*m_impl, layerMask, &probe);
-    m_impl->world->contactTest(&probe, overlaps);
-    for (int index : overlaps.m_indices) {
-        const SweepCallback::Best atStart{0.f, ToBt(center), ToBt(-dir)};
-        auto it = std::find_if(callback.m_hits.begin(), callback.m_hits.end(),
-                               [index](const auto& entry) { return entry.first == index; });
-        if (it == callback.m_hits.end()) {
-            callback.m_hits.push_back({index, atStart});
-        } else {
-            it->second = atStart;
-        }
-    }
-
-    for (const auto& [index, best] : callback.m_hits) {
+    for (int index : candidates) {
         const Impl::Slot& slot = m_impl->slots[static_cast<std::size_t>(index)];
+        if (!Impl::Passes(slot, layerMask)) continue;
+        const btTransform& pose = slot.object->getWorldTransform();
+        const glm::dvec3 position = FromBtD(pose.getOrigin());
+        const glm::dmat3 basis = FromBtD(pose.getBasis());
+        std::optional<sq::SweepContact> contact;
+        glm::dvec3 point(0.0);
+        switch (slot.shape) {
+            case ColliderShape::Mesh: {
+                // In the band's own space, where its tree is.
+                const glm::dmat3 toLocal = glm::transpose(basis);
+                sq::SweptBox local = box;
+                local.centre = toLocal * (box.centre - position);
+                local.axes = toLocal * box.axes;
+                local.motion = toLocal * box.motion;
+                glm::dvec3 localLo, localHi;
+                SweptBounds(local, localLo, localHi);
+                TriangleSweep sweep(local);
+                slot.mesh->shape->processAllTriangles(&sweep, ToBtD(localLo), ToBtD(localHi));
+                contact = sweep.m_best;
+                if (contact) {
+                    const auto& [a, b, c] = sweep.m_triangle;
+                    point = position + basis * sq::BoxTriangleContactPoint(local, contact->enter, a, b, c);
+                    contact->normal = basis * contact->normal;
+                }
+                break;
+            }
+            case ColliderShape::Box: {
+                const glm::dvec3 extents(slot.scaledHalfExtents);
+                contact = sq::SweepBoxBox(box, position, basis, extents);
+                if (contact) point = sq::BoxBoxContactPoint(box, contact->enter, position, basis, extents);
+                break;
+            }
+            case ColliderShape::Sphere: {
+                const double radius = slot.scaledRadius;
+                contact = sq::SweepBoxSphere(box, position, radius);
+                if (contact) point = position + contact->normal * radius;
+                break;
+            }
+            case ColliderShape::Capsule: {
+                if (!bulletBox) {
+                    bulletBox.emplace(ToBt(grown));
+                    bulletBox->setMargin(BoxMargin(grown));
+                }
+                btCollisionObject probe;
+                probe.setCollisionShape(&*bulletBox);
+                probe.setWorldTransform(from);
+                StartOverlaps overlaps(*m_impl, layerMask, &probe);
+                m_impl->world->contactPairTest(&probe, slot.object.get(), overlaps);
+                if (!overlaps.m_indices.empty()) {
+                    contact = sq::SweepContact{-1.0, -glm::dvec3(dir)};
+                    break;
+                }
+                SweepCallback callback(*m_impl, layerMask);
+                btCollisionWorld::objectQuerySingle(&*bulletBox, from, to, slot.object.get(), slot.BulletShape(), pose,
+                                                    callback, 0.f);
+                if (!callback.m_hits.empty()) {
+                    const SweepCallback::Best& best = callback.m_hits.front().second;
+                    contact = sq::SweepContact{best.fraction, FromBtD(best.normal)};
+                    point = FromBtD(best.point);
+                }
+                break;
+            }
+        }
+        if (!contact) continue;
         RaycastHit hit;
-        hit.distance = best.fraction * length;
-        hit.point = FromBt(best.point);
-        hit.normal = best.normal.length2() > 0 ? glm::normalize(FromBt(best.normal)) : -dir;
-        if (glm::dot(hit.normal, dir) > 0.f) hit.normal = -hit.normal;
+        if (contact->enter <= 0.0) {
+            // Already touching where it starts: reported the same way whichever way it then moves.
+            hit.distance = 0.f;
+            hit.point = center;
+            hit.normal = -dir;
+        } else {
+            hit.distance = static_cast<float>(contact->enter * length);
+            hit.point = Vector3(point);
+            const double n = glm::length(contact->normal);
+            hit.normal = n > 0.0 ? Vector3(contact->normal / n) : -dir;
+            if (glm::dot(hit.normal, dir) > 0.f) hit.normal = -hit.normal;
+        }
         hit.collider = m_impl->HandleOf(index);
         hit.userValue = slot.userValue;
         hits.push_back(hit);
@@ -775,14 +890,6 @@ std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Ve
 
 namespace {
 
-struct AabbCollector : btBroadphaseAabbCallback {
-    explicit AabbCollector(std::vector<int>& out) : m_out(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        m_out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
-        return true;
-    }
-    std::vector<int>& m_out;
-};
 
 struct TriangleTouch : btTriangleCallback {
     TriangleTouch(const glm::dvec3& centre, double radius) : m_centre(centre), m_radius(radius) {}

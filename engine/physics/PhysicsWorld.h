@@ -3,8 +3,10 @@
 // Colliders are spheres, boxes, capsules and triangle meshes (the ring bands). Each has a layer
 // (0..31), a user value (the scene stores the owning component's id there), an enabled flag and a
 // world pose that the caller keeps up to date. Bullet's collision module does the broadphase, the
-// mesh ray tests and the box sweeps; rays against spheres, boxes and capsules are solved exactly here,
-// because Bullet's convex ray cast errs near a sphere's rim.
+// bands' triangle trees and the mesh ray tests; rays against spheres, boxes and capsules are solved
+// exactly here, because Bullet's convex ray cast errs near a sphere's rim, and so is the box sweep
+// against bands, boxes and spheres (BoxSweep.h: separating axes over time), three times faster than
+// Bullet's and without its rounded corners (a capsule is still swept by Bullet).
 //
 // Query rules:
 // - Only enabled colliders whose layer bit is set in the mask take part.

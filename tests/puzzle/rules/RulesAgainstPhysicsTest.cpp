@@ -1,8 +1,9 @@
-// The pull rules against the physics sweep they replaced: each of the first ten shipped levels (the
-// boards the rules were measured on; under the sanitizers all 64 take minutes) is built on the real
-// board, and at its start and at every state of a few random plays (pulls the rules release, tapped
-// on the screen) each pin's pull is decided both ways. Same top ring, same covering ring, same blocker,
-// and the stop point of the sliding disc within 0.001 along its slide and in depth.
+// The pull rules against the physics sweep they replaced: every shipped level is built on the real
+// board, and at its start and at every state of random plays (pulls the rules release, tapped on the
+// screen) each pin's pull is decided both ways. Same top ring, same covering ring, same blocker, and
+// the stop point of the sliding disc within 0.001 along its slide and in depth. The first ten levels
+// (the boards the rules were measured on) get three long plays, the later ones one shorter play each:
+// under the sanitizers three long plays of all 64 take minutes.
 #include "tests/puzzle/board/BoardTestSupport.h"
 
 #include "engine/core/Random.h"
@@ -71,9 +72,10 @@ protected:
             EXPECT_EQ(blocked, outcome.kind == PullKind::Blocked);
             EXPECT_EQ(IndexOf(blocker), outcome.blocker);
             // Along the slide and in depth the two agree to 0.001. Across it they may not: where a band
-            // runs square to the slide it meets the whole front face of the thin sweep box at once, and
-            // the collision world reports some point of that face as the contact, the rules the middle of
-            // the part of the band the face touches: both lie on the face, at most its width apart.
+            // runs square to the slide it meets the whole front face of the thin sweep box at once, over
+            // two of its triangles; both take the middle of the part of one triangle that the face
+            // touches, but the collision world meets the triangles in its tree's order and the rules in
+            // the band's, so the two points lie on the face, at most its width apart.
             const Vector3 from = disc->transform().position();
             const Vector3 way = outcome.stop - from;
             const Vector2 along = glm::length(Vector2(way)) > 0.f ? glm::normalize(Vector2(way)) : Vector2(1.f, 0.f);
@@ -93,6 +95,61 @@ protected:
         }
     }
 
+    // Levels first..last, each at its start and along `plays` random plays of up to `pulls` pulls.
+    void ComparePlays(int first, int last, unsigned plays, int pulls) {
+        int levels = 0;
+        for (int number = first; number <= last; ++number) {
+            const auto path = std::filesystem::path(KNOTWELL_RESOURCES_DIR) / "TextFile" /
+                              (LevelFile::FileNameForNumber(number) + ".bytes");
+            if (!std::filesystem::exists(path)) continue;
+            std::ifstream in(path, std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            auto decoded = LevelFile::Decode(bytes);
+            ASSERT_TRUE(decoded.Ok()) << path << ": " << decoded.ErrorMessage();
+            StageData level = decoded.Value();
+            // The sweep decides how rings slide, not what locks and lids allow: the board here is built
+            // without its elements, so the rules go without them too.
+            level.mElements.reset();
+            ++levels;
+
+            for (unsigned seed = 1; seed <= plays; ++seed) {
+                SCOPED_TRACE("file " + std::to_string(number) + ", play " + std::to_string(seed));
+                engine.Clear();
+                WriteLevel(1, level);
+                Build(1);
+                Board rules = BoardFromStage(level);
+                CompareEveryPin(rules, "start");
+                if (HasFatalFailure()) return;
+
+                std::mt19937 random(seed * 7919u + static_cast<unsigned>(number));
+                for (int step = 0; step < pulls; ++step) {
+                    std::vector<int> free;
+                    for (int i = 0; i < rules.PinCount(); ++i) {
+                        if (rules.Decide({i}).kind == PullKind::Released) free.push_back(i);
+                    }
+                    if (free.empty()) break;
+                    const int pin = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(random)];
+                    const auto outcome = rules.Apply({pin});
+                    LineControlScript* ring = RingAt(outcome.ring);
+                    TapPin(pin);
+                    Settle();
+                    ASSERT_FALSE(PinAt(pin)->HoldsRing(*ring)) << "the live board kept ring " << outcome.ring << " on pin " << pin;
+                    EXPECT_EQ(ring->isFinish, outcome.ringLeaves);
+                    EXPECT_EQ(OnBoard(), rules.RingsLeft());
+                    CompareEveryPin(rules, "after pulling pin " + std::to_string(pin));
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+        ASSERT_GT(levels, 0) << "no level files under " << KNOTWELL_RESOURCES_DIR << "/TextFile";
+        // The levels exercise every kind of answer, or this comparison would prove little.
+        EXPECT_GT(refused, 0);
+        EXPECT_GT(blockedCount, 0);
+        std::printf("compared %d pulls on %d levels: %d refused, %d blocked (%d taps on shut pins left out); stop "
+                    "points apart at most %.6f along the slide, %.6f across it\n",
+                    compared, levels, refused, blockedCount, shut, worstAlong, worstAcross);
+    }
+
     int compared = 0;
     int refused = 0;
     int blockedCount = 0;
@@ -101,60 +158,9 @@ protected:
     float worstAcross = 0.f;
 };
 
-TEST_F(RulesAgainstPhysics, TheFirstTenShippedLevelsAtTheirStartAndAlongRandomPlays) {
-    constexpr int kComparedFiles = 10;
-    int levels = 0;
-    for (int number = 1; number <= kComparedFiles; ++number) {
-        const auto path = std::filesystem::path(KNOTWELL_RESOURCES_DIR) / "TextFile" /
-                          (LevelFile::FileNameForNumber(number) + ".bytes");
-        if (!std::filesystem::exists(path)) continue;
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto decoded = LevelFile::Decode(bytes);
-        ASSERT_TRUE(decoded.Ok()) << path << ": " << decoded.ErrorMessage();
-        StageData level = decoded.Value();
-        // The sweep decides how rings slide, not what locks and lids allow: the board here is built
-        // without its elements, so the rules go without them too.
-        level.mElements.reset();
-        ++levels;
+TEST_F(RulesAgainstPhysics, TheFirstTenShippedLevelsAtTheirStartAndAlongThreeLongPlays) { ComparePlays(1, 10, 3, 60); }
 
-        for (unsigned seed = 1; seed <= 3; ++seed) {
-            SCOPED_TRACE("file " + std::to_string(number) + ", play " + std::to_string(seed));
-            engine.Clear();
-            WriteLevel(1, level);
-            Build(1);
-            Board rules = BoardFromStage(level);
-            CompareEveryPin(rules, "start");
-            if (HasFatalFailure()) return;
-
-            std::mt19937 random(seed * 7919u + static_cast<unsigned>(number));
-            for (int step = 0; step < 60; ++step) {
-                std::vector<int> free;
-                for (int i = 0; i < rules.PinCount(); ++i) {
-                    if (rules.Decide({i}).kind == PullKind::Released) free.push_back(i);
-                }
-                if (free.empty()) break;
-                const int pin = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(random)];
-                const auto outcome = rules.Apply({pin});
-                LineControlScript* ring = RingAt(outcome.ring);
-                TapPin(pin);
-                Settle();
-                ASSERT_FALSE(PinAt(pin)->HoldsRing(*ring)) << "the live board kept ring " << outcome.ring << " on pin " << pin;
-                EXPECT_EQ(ring->isFinish, outcome.ringLeaves);
-                EXPECT_EQ(OnBoard(), rules.RingsLeft());
-                CompareEveryPin(rules, "after pulling pin " + std::to_string(pin));
-                if (HasFatalFailure()) return;
-            }
-        }
-    }
-    ASSERT_GT(levels, 0) << "no level files under " << KNOTWELL_RESOURCES_DIR << "/TextFile";
-    // The shipped levels exercise every kind of answer, or this comparison would prove little.
-    EXPECT_GT(refused, 0);
-    EXPECT_GT(blockedCount, 0);
-    std::printf("compared %d pulls on %d levels: %d refused, %d blocked (%d taps on shut pins left out); stop points "
-                "apart at most %.6f along the slide, %.6f across it\n",
-                compared, levels, refused, blockedCount, shut, worstAlong, worstAcross);
-}
+TEST_F(RulesAgainstPhysics, EveryLaterShippedLevelAtItsStartAndAlongOnePlay) { ComparePlays(11, 64, 1, 5); }
 
 }  // namespace
 }  // namespace boardtest
