@@ -81,7 +81,41 @@ void Shadow(const std::array<glm::dvec3, N>& points, const glm::dvec3& axis, dou
 
 glm::dvec3 MovedCentre(const SweptBox& box, double time) { return box.centre + box.motion * time; }
 
+double Reach(const SweptBox& box, const glm::dvec3& axis) {
+    return box.halfExtents.x * std::fabs(glm::dot(axis, box.axes[0])) +
+           box.halfExtents.y * std::fabs(glm::dot(axis, box.axes[1])) +
+           box.halfExtents.z * std::fabs(glm::dot(axis, box.axes[2]));
+}
+
 }  // namespace
+
+SweepFilter::SweepFilter(const SweptBox& box) {
+    // Two axes square to the move, along which the box's shadow stands still, and the move itself.
+    glm::dvec3 along = box.motion;
+    if (!UnitAxis(along)) return;
+    int least = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (std::fabs(glm::dot(box.axes[i], along)) < std::fabs(glm::dot(box.axes[least], along))) least = i;
+    }
+    glm::dvec3 side = glm::cross(along, box.axes[least]);
+    if (!UnitAxis(side)) return;
+    const glm::dvec3 up = glm::cross(along, side);
+    for (const glm::dvec3& axis : {side, up}) {
+        const double centre = glm::dot(axis, box.centre), reach = Reach(box, axis);
+        m_bands[m_count++] = {axis, centre - reach - kTouch, centre + reach + kTouch};
+    }
+    const double start = glm::dot(along, box.centre), reach = Reach(box, along);
+    m_bands[m_count++] = {along, start - reach - kTouch, start + glm::length(box.motion) + reach + kTouch};
+}
+
+bool SweepFilter::MayTouch(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c) const {
+    for (int i = 0; i < m_count; ++i) {
+        const Band& band = m_bands[i];
+        const double sa = glm::dot(a, band.axis), sb = glm::dot(b, band.axis), sc = glm::dot(c, band.axis);
+        if ((sa < band.lo && sb < band.lo && sc < band.lo) || (sa > band.hi && sb > band.hi && sc > band.hi)) return false;
+    }
+    return true;
+}
 
 std::optional<SweepContact> SweepBoxTriangle(const SweptBox& box, const glm::dvec3& a, const glm::dvec3& b,
                                              const glm::dvec3& c) {
@@ -89,7 +123,7 @@ std::optional<SweepContact> SweepBoxTriangle(const SweptBox& box, const glm::dve
     Overlap overlap;
     double lo = 0.0, hi = 0.0;
     auto narrow = [&](glm::dvec3 axis) {
-        if (!UnitAxis(axis)) return;
+        if (overlap.never || !UnitAxis(axis)) return;
         Shadow(corners, axis, lo, hi);
         overlap.Narrow(box, axis, lo, hi);
     };
@@ -99,7 +133,7 @@ std::optional<SweepContact> SweepBoxTriangle(const SweptBox& box, const glm::dve
     for (const glm::dvec3& edge : edges) {
         glm::dvec3 unitEdge = edge;
         if (!UnitAxis(unitEdge)) continue;
-        for (int i = 0; i < 3 && !overlap.never; ++i) narrow(glm::cross(box.axes[i], unitEdge));
+        for (int i = 0; i < 3; ++i) narrow(glm::cross(box.axes[i], unitEdge));
     }
     return overlap.Result(box);
 }

@@ -27,6 +27,23 @@ struct SweepContact {
     glm::dvec3 normal{0.0};
 };
 
+// A quick first look for many triangles against one sweep: false when the triangle lies wholly beside,
+// behind or beyond the space the box passes through, so that it cannot be touched. (Only a rejection:
+// a triangle it lets through may still be missed.)
+class SweepFilter {
+public:
+    explicit SweepFilter(const SweptBox& box);
+    bool MayTouch(const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c) const;
+
+private:
+    struct Band {
+        glm::dvec3 axis{0.0};
+        double lo = 0.0, hi = 0.0;
+    };
+    Band m_bands[3];
+    int m_count = 0;
+};
+
 // First touch within the move, or nothing when they never touch while the box moves from 0 to 1.
 std::optional<SweepContact> SweepBoxTriangle(const SweptBox& box, const glm::dvec3& a, const glm::dvec3& b,
                                              const glm::dvec3& c);

@@ -743,15 +743,17 @@ void SweptBounds(const sq::SweptBox& box, glm::dvec3& lo, glm::dvec3& hi) {
 
 // The first touch of the box with any triangle of a band, in the band's own space.
 struct TriangleSweep : btTriangleCallback {
-    explicit TriangleSweep(const sq::SweptBox& box) : m_box(box) {}
+    explicit TriangleSweep(const sq::SweptBox& box) : m_box(box), m_filter(box) {}
     void processTriangle(btVector3* triangle, int, int) override {
         const glm::dvec3 a = FromBtD(triangle[0]), b = FromBtD(triangle[1]), c = FromBtD(triangle[2]);
+        if (!m_filter.MayTouch(a, b, c)) return;
         const std::optional<sq::SweepContact> contact = sq::SweepBoxTriangle(m_box, a, b, c);
         if (!contact || (m_best && contact->enter >= m_best->enter)) return;
         m_best = contact;
         m_triangle = {a, b, c};
     }
     const sq::SweptBox& m_box;
+    sq::SweepFilter m_filter;
     std::optional<sq::SweepContact> m_best;
     std::array<glm::dvec3, 3> m_triangle{};
 };

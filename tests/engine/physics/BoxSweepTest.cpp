@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace engine::shape_queries {
@@ -75,6 +76,28 @@ TEST(BoxSweep, TheContactPointIsTheMiddleOfWhatTheLeadingFaceTouches) {
     // That triangle holds the part of the face where y >= z: its middle lies above the face's.
     EXPECT_GT(p.y, 0.25);
     EXPECT_LE(p.y, 0.75 + 1e-6);
+}
+
+TEST(BoxSweep, TheQuickFilterNeverTurnsAwayATriangleThatIsTouched) {
+    // Random turned boxes and triangles around them; the filter may let misses through, never drop a touch.
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> coord(-2.0, 2.0), size(0.01, 0.6), turn(0.0, 360.0);
+    int touched = 0, dropped = 0, rejected = 0;
+    for (int i = 0; i < 20000; ++i) {
+        SweptBox box = Box({coord(random), coord(random), coord(random)}, {size(random), size(random), size(random)},
+                           {coord(random), coord(random), 0.3 * coord(random)}, turn(random));
+        const glm::dvec3 a(coord(random), coord(random), coord(random));
+        const glm::dvec3 b = a + glm::dvec3(coord(random), coord(random), coord(random)) * 0.3;
+        const glm::dvec3 c = a + glm::dvec3(coord(random), coord(random), coord(random)) * 0.3;
+        const bool touches = SweepBoxTriangle(box, a, b, c).has_value();
+        const bool may = SweepFilter(box).MayTouch(a, b, c);
+        touched += touches;
+        dropped += touches && !may;
+        rejected += !may;
+    }
+    EXPECT_GT(touched, 100) << "the cases must include touches";
+    EXPECT_GT(rejected, 1000) << "and the filter must turn some triangles away, or it filters nothing";
+    EXPECT_EQ(dropped, 0);
 }
 
 TEST(BoxSweep, BoxesMeetAlongTheAxisThatSeparatesThemLast) {
