@@ -683,20 +683,10 @@ void LineControlScript::ShowDeflectionLineInEditor() {
     if (CableRenderer* r = Renderer()) r->SetSharedMaterial(m_material);
     CableComponent* cable = m_Cable.Get();
     if (!cable || cable->LinkCount() < 2) return;
-    CableNode* a = cable->Link(0);
-    CableNode* b = cable->Link(1);
-    if (!a || !b) return;
-    a->transform().SetLocalEulerAngles({-180.f, 0.f, 0.f});
-    b->transform().SetLocalEulerAngles({-180.f, 0.f, 0.f});
-    vRotationDir = b->transform().position() - a->transform().position();
-    fRotation = mPinTorsionalLevel != 0 ? TwistDegrees * static_cast<float>(mPinTorsionalLevel) - 10.f : 0.f;
-    const Vector3 axis = NormalizedOrZero(vRotationDir);
-    if (axis != Vector3(0.f) && fRotation != 0.f) {
-        const Quaternion turn = glm::angleAxis(glm::radians(fRotation), axis);
-        a->transform().SetRotation(turn * a->transform().rotation());
-        b->transform().SetRotation(turn * b->transform().rotation());
-    }
-    fRadius = (1.f + 0.4f * static_cast<float>(mPinTorsionalLevel)) * DiscRadius;
+    // The edited ring is built as the game builds it (discs facing the camera, a middle point on every
+    // edge, a twisted ring's discs already turned), so the designer sees the ring the player will.
+    // Turning its discs over, as a bare model cable of discs alone would need, crosses the band at the
+    // middle points.
     UpdateLength(false);
     StartCoroutine(RefreshColliderLater(0.1f));
 }
