@@ -241,7 +241,7 @@ PullOutcome Board::Apply(Pull pull) {
         }
         m_active[r].clear();
         --m_ringsLeft;
-        out.openedLock = RingLeft(out.ring, out.pinsLeaving);
+        out.openedLock = RingLeft(out.ring, out.pinsLeaving, &out.keyLocks);
     } else {
         drop(pull.pin);
         clearBit(pull.pin);
@@ -306,7 +306,7 @@ std::vector<int> Board::KeyLocks() const {
     return out;
 }
 
-int Board::RingLeft(int ring, const std::vector<int>& emptied) {
+int Board::RingLeft(int ring, const std::vector<int>& emptied, std::vector<int>* keyLocks) {
     for (int p : emptied) {
         SetFlag(m_locked, p, false, m_pinRings.size());
         SetFlag(m_box, p, false, m_pinRings.size());
@@ -315,6 +315,7 @@ int Board::RingLeft(int ring, const std::vector<int>& emptied) {
     if (!CarriesKey(ring)) return -1;
     m_key[static_cast<std::size_t>(ring)] = 0;
     const std::vector<int> locks = KeyLocks();
+    if (keyLocks) *keyLocks = locks;
     if (locks.empty()) return -1;
     SetLocked(locks.front(), false);
     m_keyOpened[static_cast<std::size_t>(ring)] = locks.front();

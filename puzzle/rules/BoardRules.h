@@ -62,6 +62,7 @@ struct PullOutcome {
     bool ringLeaves = false;  // Released: the ring leaves the board
     std::vector<int> pinsLeaving;  // Released: pins that hold no ring any more, in the order they let go
     int openedLock = -1;      // Released: the locked pin the leaving ring's key opened
+    std::vector<int> keyLocks;  // Released: every lock that key could have opened (KeyLocks() then)
 };
 
 class Board {
@@ -148,7 +149,7 @@ private:
     }
     static void SetFlag(std::vector<char>& v, int i, bool on, std::size_t size);
     // A ring left the board: the pins it emptied lose their lock and box, its key opens a lock.
-    int RingLeft(int ring, const std::vector<int>& emptied);
+    int RingLeft(int ring, const std::vector<int>& emptied, std::vector<int>* keyLocks = nullptr);
 
     // Shared by copies of one board: a ring's ribbon depends only on which of its pins still hold it,
     // and a pull's outcome only on the pin and the whole board's masks.

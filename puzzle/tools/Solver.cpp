@@ -23,39 +23,58 @@ public:
         m_root.CloseAllLids();
     }
 
-    // True when some order wins; `order` gets it.
-    bool Run(std::vector<int>& order) {
+    // A winning order: the pins and, per pull, the lock its key opens (-1 when none).
+    struct Plan {
+        std::vector<int> pins;
+        std::vector<int> locks;
+    };
+
+    // True when some order wins; `plan` gets it.
+    bool Run(Plan& plan) {
         std::vector<int> colours;
-        return Win(m_root, colours, order);
+        return Win(m_root, colours, plan);
     }
 
     // After Run: whether the state after the pulls `prefix` (replayed from the root) can be won.
     bool Winnable(const Board& board, std::vector<int>& colours) {
-        std::vector<int> ignored;
+        Plan ignored;
         return Win(board, colours, ignored);
     }
 
     struct Child {
         int pin;
         Board board;
-        int colour;  // -1: no ring left the board
+        int colour;     // -1: no ring left the board
+        int lock = -1;  // the lock the leaving ring's key opened, or -1
     };
 
     // The distinct releasing pulls of a board, each once per resulting board (the two pins of a
-    // ring about to leave give the same board).
+    // ring about to leave give the same board). A leaving ring's key may open any of the locks it can
+    // reach: the game's key takes one from which the level can still be won, so each is a child.
     std::vector<Child> Children(const Board& board) {
         std::vector<Child> out;
+        auto add = [&](int pin, Board next, int colour, int lock) {
+            const bool same = std::any_of(out.begin(), out.end(), [&](const Child& c) {
+                return c.board.ActiveMasks() == next.ActiveMasks() && c.board.ElementKey() == next.ElementKey();
+            });
+            if (!same) out.push_back({pin, std::move(next), colour, lock});
+        };
         for (int pin = 0; pin < board.PinCount(); ++pin) {
             if (board.TopRing(pin) < 0) continue;
             const auto decided = board.Decide({pin});
             if (decided.kind != PullKind::Released) continue;
             Board next = board;
-            next.Apply({pin});
-            const bool same = std::any_of(out.begin(), out.end(), [&](const Child& c) {
-                return c.board.ActiveMasks() == next.ActiveMasks() && c.board.ElementKey() == next.ElementKey();
-            });
-            if (same) continue;
-            out.push_back({pin, std::move(next), decided.ringLeaves ? board.RingAt(decided.ring).colour : -1});
+            const auto applied = next.Apply({pin});
+            const int colour = decided.ringLeaves ? board.RingAt(decided.ring).colour : -1;
+            if (applied.openedLock >= 0) {
+                for (int other : applied.keyLocks) {
+                    if (other == applied.openedLock) continue;
+                    Board alternative = next;
+                    alternative.KeyOpened(applied.ring, other);
+                    add(pin, std::move(alternative), colour, other);
+                }
+            }
+            add(pin, std::move(next), colour, applied.openedLock);
         }
         return out;
     }
@@ -100,14 +119,14 @@ private:
         return std::all_of(need.begin(), need.end(), [](int n) { return n == 0; });
     }
 
-    bool Win(const Board& board, std::vector<int>& colours, std::vector<int>& order) {
+    bool Win(const Board& board, std::vector<int>& colours, Plan& plan) {
         CollectRun run = Replay(colours);
         if (run.state() == CollectRun::State::Won) return true;
         if (run.state() == CollectRun::State::Lost) return false;
         if (board.RingsLeft() == 0) return false;  // empty board, targets open
         const std::string key = Key(board, run);
         if (auto it = m_memo.find(key); it != m_memo.end()) {
-            if (it->second) order = m_winOrder[key];
+            if (it->second) plan = m_winPlan[key];
             return it->second;
         }
         if (m_memo.size() >= m_maxStates) {
@@ -132,15 +151,16 @@ private:
         std::stable_sort(children.begin(), children.end(), [&](const Child& a, const Child& b) { return rank(a) < rank(b); });
         for (Child& child : children) {
             if (child.colour >= 0) colours.push_back(child.colour);
-            std::vector<int> rest;
+            Plan rest;
             const bool won = Win(child.board, colours, rest);
             if (child.colour >= 0) colours.pop_back();
             if (won) {
-                order.clear();
-                order.push_back(child.pin);
-                order.insert(order.end(), rest.begin(), rest.end());
+                plan.pins.assign(1, child.pin);
+                plan.pins.insert(plan.pins.end(), rest.pins.begin(), rest.pins.end());
+                plan.locks.assign(1, child.lock);
+                plan.locks.insert(plan.locks.end(), rest.locks.begin(), rest.locks.end());
                 m_memo[key] = true;
-                m_winOrder[key] = order;
+                m_winPlan[key] = plan;
                 return true;
             }
             if (exhausted) return false;
@@ -152,7 +172,7 @@ private:
     std::size_t m_maxStates;
     Board m_root;
     std::unordered_map<std::string, bool> m_memo;
-    std::unordered_map<std::string, std::vector<int>> m_winOrder;
+    std::unordered_map<std::string, Plan> m_winPlan;
 };
 
 // The rings left on the board when every free pull is made until none is (the collect area aside).
@@ -219,8 +239,8 @@ SolveReport Solve(const Board& board, const CollectStart& start, const SolveOpti
     }
 
     Search search(board, start, options.maxStates);
-    std::vector<int> order;
-    const bool won = search.Run(order);
+    Search::Plan plan;
+    const bool won = search.Run(plan);
     report.states = search.states();
     if (search.exhausted && !won) {
         report.verdict = SolveReport::Verdict::GaveUp;
@@ -239,7 +259,7 @@ SolveReport Solve(const Board& board, const CollectStart& start, const SolveOpti
             CollectStart roomy = start;
             roomy.boxes.resize(static_cast<std::size_t>(board.RingCount()) + 1, -1);
             Search wide(board, roomy, options.maxStates);
-            std::vector<int> ignored;
+            Search::Plan ignored;
             if (wide.Run(ignored)) {
                 int boxes = static_cast<int>(start.boxes.size()) + 1;
                 for (; boxes < static_cast<int>(roomy.boxes.size()); ++boxes) {
@@ -257,7 +277,8 @@ SolveReport Solve(const Board& board, const CollectStart& start, const SolveOpti
         return report;
     }
     report.verdict = SolveReport::Verdict::Won;
-    report.order = order;
+    report.order = plan.pins;
+    report.keyLocks = plan.locks;
     if (!options.figures) return report;
 
     // Safe share along the winning order.
@@ -265,14 +286,15 @@ SolveReport Solve(const Board& board, const CollectStart& start, const SolveOpti
         int offered = 0, safe = 0;
         Board b = board;
         std::vector<int> colours;
-        for (int pin : order) {
+        for (std::size_t step = 0; step < plan.pins.size(); ++step) {
             for (auto& child : search.Children(b)) {
                 ++offered;
                 if (child.colour >= 0) colours.push_back(child.colour);
                 if (search.Winnable(child.board, colours)) ++safe;
                 if (child.colour >= 0) colours.pop_back();
             }
-            const auto out = b.Apply({pin});
+            const auto out = b.Apply({plan.pins[step]});
+            if (plan.locks[step] >= 0 && plan.locks[step] != out.openedLock) b.KeyOpened(out.ring, plan.locks[step]);
             if (out.ringLeaves) colours.push_back(b.RingAt(out.ring).colour);
         }
         report.safeShare = offered > 0 ? static_cast<double>(safe) / offered : 1.0;
@@ -291,7 +313,7 @@ SolveReport Solve(const Board& board, const CollectStart& start, const SolveOpti
         boxes.resize(boxes.size() + static_cast<std::size_t>(room), -1);
         k.boxes = boxes;
         Search s(board, k, options.maxStates);
-        std::vector<int> ignored;
+        Search::Plan ignored;
         if (s.Run(ignored)) {
             report.fewestBoxes = occupiedAtStart + room - 1;
             break;

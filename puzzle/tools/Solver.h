@@ -22,6 +22,9 @@ struct SolveReport {
     enum class Verdict { Won, Unwinnable, GaveUp };
     Verdict verdict = Verdict::Unwinnable;
     std::vector<int> order;   // pins to pull, in order; every pull releases its top ring
+    // Per pull of `order`: the locked pin its ring's key opens (the game's key takes a lock from which
+    // the level can still be won, so the search tries each one it may take), or -1.
+    std::vector<int> keyLocks;
     std::string reason;       // why it cannot be won (or why the search stopped)
     // Along the winning order: of the distinct releasing pulls offered at each step, the share after
     // which the level can still be won (1 = nothing can go wrong).

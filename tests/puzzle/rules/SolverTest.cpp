@@ -30,15 +30,26 @@ std::vector<PinSpec> Grid(int count) {
     return pins;
 }
 
-// Plays the order on the board and the collect flow: every pull must release, and the level must be
-// won by the last one.
-void ExpectWinningOrder(const Board& start, const CollectStart& collect, const std::vector<int>& order) {
+// Plays the solver's order on the board and the collect flow, each key opening the lock the plan
+// gives it (the game's key takes one that keeps the level winnable): every pull must release, and
+// the level must be won by the last one.
+void ExpectWinningOrder(const Board& start, const CollectStart& collect, const SolveReport& report) {
     Board board = start;
     CollectRun run(collect);
+    const std::vector<int>& order = report.order;
+    ASSERT_EQ(report.keyLocks.size(), order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         ASSERT_EQ(run.state(), CollectRun::State::Playing) << "the level ended before pull " << i;
         const auto out = board.Apply({order[i]});
         ASSERT_EQ(out.kind, PullKind::Released) << "pull " << i << " (pin " << order[i] << ")";
+        const int lock = report.keyLocks[i];
+        if (lock >= 0) {
+            ASSERT_NE(std::find(out.keyLocks.begin(), out.keyLocks.end(), lock), out.keyLocks.end())
+                << "pull " << i << ": the key cannot reach the lock on pin " << lock;
+            board.KeyOpened(out.ring, lock);
+        } else {
+            ASSERT_EQ(out.openedLock, -1) << "pull " << i << ": a key opened a lock the plan does not name";
+        }
         if (out.ringLeaves) run.Feed(board.RingAt(out.ring).colour);
     }
     EXPECT_EQ(run.state(), CollectRun::State::Won);
@@ -51,7 +62,7 @@ TEST(Solver, AColourTheTransporterDoesNotWantYetWaitsInABox) {
     const auto start = CollectStart::ForLevel({{0, 0, 0}, {1, 1, 1}});
     const SolveReport report = Solve(board, start);
     ASSERT_TRUE(report.Won()) << report.reason;
-    ExpectWinningOrder(board, start, report.order);
+    ExpectWinningOrder(board, start, report);
     EXPECT_EQ(report.Pulls(), 6);
     EXPECT_EQ(report.fewestBoxes, 1);
     EXPECT_GT(report.safeShare, 0.0);
@@ -72,7 +83,7 @@ TEST(Solver, SixRingsOverTheLastRedAreOneTooManyForFiveBoxes) {
 
     const SolveReport seven = Solve(board, CollectStart::ForLevel(targets, 7));
     ASSERT_TRUE(seven.Won()) << seven.reason;
-    ExpectWinningOrder(board, CollectStart::ForLevel(targets, 7), seven.order);
+    ExpectWinningOrder(board, CollectStart::ForLevel(targets, 7), seven);
     EXPECT_EQ(seven.fewestBoxes, 6);
 }
 
@@ -85,7 +96,7 @@ TEST(Solver, TheLessTwistedRingAcrossTheWayGoesFirst) {
     const auto start = CollectStart::ForLevel({{0, 1, 2}});
     const SolveReport report = Solve(board, start);
     ASSERT_TRUE(report.Won()) << report.reason;
-    ExpectWinningOrder(board, start, report.order);
+    ExpectWinningOrder(board, start, report);
     auto at = [&](std::initializer_list<int> pins) {
         return std::find_if(report.order.begin(), report.order.end(),
                             [&](int p) { return std::find(pins.begin(), pins.end(), p) != pins.end(); }) -
@@ -175,7 +186,32 @@ TEST(SolverElements, TheKeyRingGoesFirstAndNoPullCountsOnAnOpenLid) {
     EXPECT_EQ(std::count(report.order.begin(), report.order.end(), 4), 0) << "pin 4 is under the box";
     Board closed = board;
     closed.CloseAllLids();
-    ExpectWinningOrder(closed, start, report.order);
+    ExpectWinningOrder(closed, start, report);
+}
+
+TEST(SolverElements, TheKeyMayOpenAnyLockItReachesAndThePlanSaysWhich) {
+    // Two locked pairs: red ring 1 on pins 1 and 2, yellow ring 2 on pins 4 and 5; the key rides the
+    // blue ring 0, and a second yellow ring 3 is free. Opening the first lock the key reaches (pin 1)
+    // frees the red and leaves one yellow short; only a key that opens pin 4 or 5 wins.
+    Board board(Grid(8), {ColouredRing({0, 3}, 1), ColouredRing({1, 2}, 0), ColouredRing({4, 5}, 2), ColouredRing({6, 7}, 2)});
+    for (int pin : {1, 2, 4, 5}) board.SetLocked(pin, true);
+    board.AddKey(0);
+    const auto start = CollectStart::ForLevel({{1, 2, 2}});
+
+    Board firstLock = board;
+    const auto opened = firstLock.Apply({0});
+    ASSERT_EQ(opened.openedLock, 1) << "the rules' own pick is the first lock";
+    EXPECT_EQ(opened.keyLocks, (std::vector<int>{1, 2, 4, 5}));
+
+    const SolveReport report = Solve(board, start);
+    ASSERT_TRUE(report.Won()) << report.reason;
+    const auto keyPull = std::find(report.order.begin(), report.order.end(), 0) != report.order.end()
+                             ? std::find(report.order.begin(), report.order.end(), 0)
+                             : std::find(report.order.begin(), report.order.end(), 3);
+    ASSERT_NE(keyPull, report.order.end());
+    const int lock = report.keyLocks[static_cast<std::size_t>(keyPull - report.order.begin())];
+    EXPECT_TRUE(lock == 4 || lock == 5) << "the key must free the yellow ring, not lock " << lock;
+    ExpectWinningOrder(board, start, report);
 }
 
 TEST(SolverElements, TwoLocksWithoutAKeyHoldTheirRingForever) {
@@ -201,7 +237,7 @@ TEST(SolverElements, ALevelFileWithLocksAKeyAndABoxIsSolvedAsTheStageBuildsIt) {
     const auto start = CollectStart::ForLevel(TargetsOf(level));
     const SolveReport report = Solve(board, start);
     ASSERT_TRUE(report.Won()) << report.reason;
-    ExpectWinningOrder(board, start, report.order);
+    ExpectWinningOrder(board, start, report);
     EXPECT_EQ(std::count(report.order.begin(), report.order.end(), 5), 0);
 
     // Without its key the two locks hold the red band for good.
