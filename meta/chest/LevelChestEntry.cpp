@@ -15,6 +15,7 @@
 #include "ui/UISound.h"
 #include "ui/UIText.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -79,17 +80,27 @@ void LevelChestEntry::FlyAward(int count, const Vector3& fromPos, std::function<
     m_lastText = *go;
     Transform& t = go->transform();
     t.SetAsLastSibling();
-    // Right-aligned: the text ends where it stands, so it reads up to the entry.
-    if (auto* rt = dynamic_cast<RectTransform*>(&t)) rt->SetPivot(Vector2(1.f, 0.5f));
     const std::string content = LocManager::t(enLanguage::KEY_LEVEL) + "+" + std::to_string(count);
+    float width = 0.f;
     for (engine::Text* label : go->GetComponentsInChildren<engine::Text>(true)) {
         label->SetText(content);
-        label->SetAlignment(TextAnchor::MiddleRight);
         UIText::TagLanguage(*label);
+        width = std::max(width, label->preferredWidth());
     }
     const float unit = canvas->transform().lossyScale().x > 0.f ? canvas->transform().lossyScale().x : 1.f;
     const Vector3 target = transform().position();
-    t.SetPosition(target - Vector3(TextStart * unit, 0.f, 0.f));
+    // It comes in from the left, right-aligned so that it reads up to the entry; an entry too near the
+    // left edge for the text gets it from the right instead.
+    float side = -1.f;
+    if (auto* canvasRt = dynamic_cast<RectTransform*>(&canvas->transform())) {
+        const float left = canvas->transform().position().x - canvasRt->rect().width * 0.5f * unit;
+        if (target.x - (TextStart + width) * unit < left) side = 1.f;
+    }
+    if (auto* rt = dynamic_cast<RectTransform*>(&t)) rt->SetPivot(Vector2(side < 0.f ? 1.f : 0.f, 0.5f));
+    for (engine::Text* label : go->GetComponentsInChildren<engine::Text>(true)) {
+        label->SetAlignment(side < 0.f ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft);
+    }
+    t.SetPosition(target + Vector3(side * TextStart * unit, 0.f, 0.f));
     CanvasGroup* group = go->GetComponent<CanvasGroup>();
     if (!group) group = &go->AddComponent<CanvasGroup>();
     group->SetAlpha(0.f);
@@ -99,7 +110,7 @@ void LevelChestEntry::FlyAward(int count, const Vector3& fromPos, std::function<
     auto done = std::make_shared<std::function<void()>>(std::move(callback));
     Sequence seq;
     seq.SetTarget(t);
-    seq.Append(t.DOMoveX(TextSlide * unit, 0.5f).SetRelative().SetEase(Ease::OutBack));
+    seq.Append(t.DOMoveX(-side * TextSlide * unit, 0.5f).SetRelative().SetEase(Ease::OutBack));
     seq.Join(FadeLevelText(*group, 1.f, 0.3f));
     seq.AppendInterval(0.5f);
     seq.Append(t.DOMove(target, 0.5f).SetEase(Ease::InBack));

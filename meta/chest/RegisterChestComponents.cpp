@@ -28,12 +28,17 @@ void RegisterChestComponents() {
                        Field("m_targetRect", &OpenChestPage::m_targetRect),
                        Field("m_greatText", &OpenChestPage::m_greatText),
                        Field("m_unit", &OpenChestPage::m_unit),
-                       Field("m_itemUnitScale", &OpenChestPage::m_itemUnitScale));
+                       Field("m_itemUnitScale", &OpenChestPage::m_itemUnitScale),
+                       Field("m_countColor", &OpenChestPage::m_countColor));
     REGISTER_COMPONENT(GetRewardPage, Inherit<UIPage>(),
                        Field("m_mask", &GetRewardPage::m_mask),
                        Field("m_itemParent", &GetRewardPage::m_itemParent),
                        Field("m_bottomText", &GetRewardPage::m_bottomText),
-                       Field("m_titleText", &GetRewardPage::m_titleText));
+                       Field("m_titleText", &GetRewardPage::m_titleText),
+                       Field("m_columns", &GetRewardPage::m_columns),
+                       Field("m_cellWidth", &GetRewardPage::m_cellWidth),
+                       Field("m_cellHeight", &GetRewardPage::m_cellHeight),
+                       Field("m_countColor", &GetRewardPage::m_countColor));
     REGISTER_COMPONENT(LevelChestEntry, Inherit<CounterChestEntry>());
     REGISTER_COMPONENT(StarChestEntry, Inherit<CounterChestEntry>(), Field("m_fullCount", &StarChestEntry::m_fullCount));
     REGISTER_COMPONENT(StarEntry, Inherit<CounterChestEntry>(), Field("m_number", &StarEntry::m_number));

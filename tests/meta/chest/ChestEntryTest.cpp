@@ -238,27 +238,34 @@ TEST_F(ChestEntryTest, TheLevelChestDialogNamesTheNextTen) {
 }
 
 // The level flight: "Level +1" slides in beside the entry, lands on it and fills the bar; a landing
-// that completes the ten fills the bar and earns the chest.
+// that completes the ten fills the bar and earns the chest. It comes from the left, or from the right
+// for an entry too near the left edge for it.
 TEST_F(ChestEntryTest, TheLevelTextFlightFillsTheBar) {
-    for (int level : {24, 30}) {
-        SCOPED_TRACE("level " + std::to_string(level));
+    const struct {
+        int level;
+        float x;
+        bool fromLeft;
+    } cases[] = {{24, 300.f, true}, {30, 300.f, true}, {24, -400.f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " at " + std::to_string(c.x));
         sounds.clear();
-        Profile().level = level;
+        Profile().level = c.level;
         SetPref(ChestProgress::LevelChestDelta, 1);
         LevelChestEntry* entry = Entry<LevelChestEntry>("LevelChestEntry");
         ASSERT_NE(entry, nullptr);
+        entry->transform().SetLocalPosition(Vector3(c.x, 600.f, 0.f));
         bool done = false;
         entry->CheckDeltaAnimation([&] { done = true; });
         ASSERT_NE(entry->m_lastText.Get(), nullptr);
         EXPECT_EQ(entry->m_lastText->GetComponent<engine::Text>()->text(), "Level +1");
-        EXPECT_LT(entry->m_lastText->transform().position().x, entry->transform().position().x);
+        EXPECT_EQ(entry->m_lastText->transform().position().x < entry->transform().position().x, c.fromLeft);
         Seconds(1.6f);
         EXPECT_EQ(entry->m_lastText.Get(), nullptr);
         EXPECT_EQ(Played("ui_starHit"), 1);
         Seconds(0.6f);
         EXPECT_TRUE(done);
-        EXPECT_NEAR(entry->m_progressImg->fillAmount(), level == 30 ? 0.95f : CounterChestEntry::ProgressFill(4, 10), 1e-4f);
-        EXPECT_EQ(entry->ChestClaimable(), level == 30);
+        EXPECT_NEAR(entry->m_progressImg->fillAmount(), c.level == 30 ? 0.95f : CounterChestEntry::ProgressFill(4, 10), 1e-4f);
+        EXPECT_EQ(entry->ChestClaimable(), c.level == 30);
         entry->m_chestId = 0;
         Destroy(entry->gameObject());
         Frame();
