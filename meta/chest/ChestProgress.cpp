@@ -7,7 +7,7 @@
 
 namespace {
 
-void AddToDelta(const char* name, int n) { PrefStore::Instance().SetInt(name, PrefStore::Instance().GetInt(name, 0) + n); }
+void AddToChestDelta(const char* name, int n) { PrefStore::Instance().SetInt(name, PrefStore::Instance().GetInt(name, 0) + n); }
 
 void OnChestGameState(int state, int, int) {
     if (state == static_cast<int>(GameState::WIN)) ChestProgress::On_LevelWon();
@@ -29,9 +29,9 @@ void On_LevelWon() {
     PlayerProfile& profile = data.GetProfile();
     profile.star += StarsPerWin;
     data.SaveProfile(profile);
-    AddToDelta(LevelChestDelta, 1);
-    AddToDelta(StarChestDelta, StarsPerWin);
-    AddToDelta(StarEntryDelta, StarsPerWin);
+    AddToChestDelta(LevelChestDelta, 1);
+    AddToChestDelta(StarChestDelta, StarsPerWin);
+    AddToChestDelta(StarEntryDelta, StarsPerWin);
 }
 
 }  // namespace ChestProgress
