@@ -330,6 +330,48 @@ TEST_F(ChestEntryTest, TheStarTotalCountsTheStarsIn) {
     EXPECT_EQ(Played("ui_starHit"), 2);
 }
 
+// A chest that is earned waits in a loop; otherwise it gives one little jump every 4 to 6 seconds and
+// rests in between.
+TEST_F(ChestEntryTest, AnEarnedChestWaitsAndAnotherJumpsNowAndThen) {
+    Profile().level = 24;
+    SetPref(ChestProgress::LevelChestDelta, 0);
+    LevelChestEntry* entry = Entry<LevelChestEntry>("LevelChestEntry");
+    ASSERT_NE(entry, nullptr);
+    AnimationPlayer& chest = *entry->m_chestAnim;
+    Frames(2);
+    EXPECT_FALSE(chest.isPlaying());
+    int jumps = 0;
+    bool wasPlaying = false;
+    for (int frame = 0; frame < 60 * 16; ++frame) {
+        Frame();
+        if (chest.isPlaying() && !wasPlaying) ++jumps;
+        wasPlaying = chest.isPlaying();
+    }
+    EXPECT_GE(jumps, 2);
+    EXPECT_LE(jumps, 3);
+    entry->SetChestClaimable(true);
+    Seconds(3.f);
+    EXPECT_TRUE(chest.isPlaying());
+    EXPECT_EQ(chest.currentClip(), "wait");
+    entry->m_chestId = 0;
+}
+
+// A reward shown by a page flies to every receiver of its item, and only there.
+TEST_F(ChestEntryTest, ShownRewardsFlyToTheReceiversOfTheirItem) {
+    Profile().star = 10;
+    SetPref(ChestProgress::StarEntryDelta, 0);
+    StarEntry* entry = Entry<StarEntry>("StarEntry");
+    ASSERT_NE(entry, nullptr);
+    EventBus::FlyAward.Invoke(ItemCount(1, 50), Vector3(0.f));
+    Seconds(1.5f);
+    EXPECT_EQ(Played("ui_starHit"), 0);
+    Profile().star = 12;
+    EventBus::FlyAward.Invoke(ItemCount(10, 2), Vector3(0.f));
+    Seconds(1.5f);
+    EXPECT_EQ(Played("ui_starHit"), 2);
+    EXPECT_EQ(entry->m_number->Value(), 12);
+}
+
 // A won level is one star, and one more step for each chest that counts it.
 TEST_F(ChestEntryTest, AWonLevelAddsAStarAndToEachDelta) {
     Profile().star = 3;
