@@ -7,6 +7,7 @@
 #include "meta/LanguageDialog.h"
 #include "meta/LevelSelectionDialog.h"
 #include "meta/NickNameDialog.h"
+#include "meta/chest/RegisterChestComponents.h"
 #include "meta/OnOffSwitch.h"
 #include "meta/SettingsDialog.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
@@ -16,6 +17,7 @@ using namespace engine::registration;
 void RegisterMetaComponents() {
     RegisterPuzzlePageComponents();
     RegisterConfigComponents();  // the templates' localized labels
+    RegisterChestComponents();
     REGISTER_COMPONENT(OnOffSwitch,
                        Field("m_track", &OnOffSwitch::m_track),
                        Field("m_knob", &OnOffSwitch::m_knob),
