@@ -8,7 +8,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "meta/hub/HubScene.h"
 #include "shell/boot/GlobalStatus.h"
+#include "shell/boot/LoadingPage.h"
 #include "shell/boot/MultiBoot.h"
 #include "shell/boot/RegisterShellComponents.h"
 #include "shell/Singleton.h"
@@ -56,7 +58,11 @@ void BuildLoadingScene(Scene&) {
     GameObject::Create("SingletonBoot").AddComponent<SingletonBoot>();
     AddCamera("#FFF4E0");
     Transform& pages = AddCanvas();
-    Instantiate(Resources::Template("UI/1080/LoadingPage"), &pages);
+    GameObject& page = Instantiate(Resources::Template("UI/1080/LoadingPage"), &pages);
+    // With the hub on, the loading page ends on the hub instead of the jam scene.
+    if (HubSettings::Enabled()) {
+        if (auto* loading = page.GetComponent<LoadingPage>()) loading->m_mainScene = HubSettings::MainSceneName();
+    }
 }
 
 void BuildBootMainScene(Scene&) {

@@ -21,9 +21,11 @@
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 #include "meta/DebugPage.h"
 #include "meta/RegisterMetaComponents.h"
+#include "meta/hub/HubScene.h"
 #include "shell/boot/GlobalStatus.h"
 #include "shell/boot/MultiBoot.h"
 #include "shell/UIConst.h"
+#include "ui/UIPage.h"
 
 #include <string>
 
@@ -94,11 +96,15 @@ bool BuildStartScene(SceneContext& context) {
     // The developer page's UI test button opens the gallery as a scene of its own.
     engine::SceneManager::RegisterScene(std::string(kGalleryScene), [](engine::Scene&) { BuildGallery(); });
     DebugPage::OpenUiTestPage = [] { engine::SceneManager::LoadScene(std::string(kGalleryScene)); };
+    // The hub, when it is on, is the main scene: the boot ends there and levels go back to it.
+    HubSettings::SetForced(o.hub);
+    engine::SceneManager::RegisterScene(std::string(HubSettings::HubSceneName), [](engine::Scene&) { BuildHubScene(); });
     if (o.level > 0) {
         StartAtLevel(o.level);
     } else {
         engine::SceneManager::LoadScene(std::string(UIConst::BootSceneName));
     }
+    if (HubSettings::Enabled()) UIPage::MainScene = HubSettings::MainSceneName();
     return true;
 }
 
