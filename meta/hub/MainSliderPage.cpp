@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
+#include "engine/resources/Instantiate.h"
 #include "meta/SettingsDialog.h"
 #include "meta/hub/HubMotion.h"
 #include "shell/DebugLog.h"
@@ -124,15 +125,17 @@ void MainSliderPage::LoadPage(int i) {
     if (!slot) return;
     // A page that cannot be made leaves its slot as it was (a placeholder stays up) and is tried
     // again on the next visit.
-    if (!LoadUIPrefab(name)) {
+    engine::Template tpl = PageTemplateSource ? PageTemplateSource(name) : LoadUIPrefab(name);
+    if (!tpl) {
         DebugLog::Log("page \"" + std::string(name) + "\" is not there yet; tried again on the next visit", kSliderModule);
         return;
     }
     for (int c = slot->childCount() - 1; c >= 0; --c) {
         if (Transform* child = slot->GetChild(c)) DestroyImmediate(child->gameObject());
     }
-    GameObject* go = CreateFromPrefab(name, false, slot);
+    GameObject* go = TryInstantiate(tpl, slot);
     if (!go) return;
+    if (auto* rt = dynamic_cast<RectTransform*>(&go->transform())) rt->StretchToParent();
     UIPage* page = go->GetComponent<UIPage>();
     if (!page) page = &go->AddComponent<UIPage>();
     if (!go->GetComponent<UISafeArea>()) go->AddComponent<UISafeArea>();

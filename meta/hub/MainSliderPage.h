@@ -6,6 +6,7 @@
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/UIPage.h"
@@ -13,6 +14,7 @@
 #include "ui/UITabControl.h"
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 class MainSliderPage : public UIPage {
@@ -38,6 +40,9 @@ public:
     engine::Ref<UITabControl> m_tabBar;
     engine::Ref<engine::GameObject> m_cover;         // optional: hides the content until the first page is in
     engine::Ref<engine::Button> m_settingsBtn;       // optional
+
+    // Where the pages' templates come from (tests hand in their own); by default the UI templates.
+    static inline std::function<engine::Template(std::string_view name)> PageTemplateSource;
 
     // The current hub, if one is up.
     static MainSliderPage* Current();
