@@ -10,6 +10,8 @@
 #include "shell/managers/AudioManager.h"
 #include "ui/UISafeArea.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 using namespace engine;
@@ -40,6 +42,7 @@ void MainSliderPage::OnEnable() {
 
 void MainSliderPage::OnDisable() {
     Listen(false);
+    m_showing = false;  // its sequence ends with the page
     UIPage::OnDisable();
 }
 
@@ -75,6 +78,23 @@ void MainSliderPage::Start() {
         SlideBottomBar(true, BottomBarFirstDelay);
     }
     ShowPage(static_cast<int>(PageId::Main), false);
+    m_started = true;
+}
+
+void MainSliderPage::Update() {
+    UIPageSlider* slider = m_pageSlider.Get();
+    // Until ShowPage has moved the slider, where it stands says nothing.
+    if (!m_started || !slider || m_showing) return;
+    if (!slider->IsScrollingTo()) m_target = -1;
+    const int nearest = std::clamp(static_cast<int>(std::lround(slider->horizontalNormalizedPosition() * (PageCount - 1))),
+                                   0, PageCount - 1);
+    if (nearest == m_inView) return;
+    m_inView = nearest;
+    // The page ShowPage brings in is its business; pages passed on the way, or swiped to, are made here.
+    if (nearest != m_target && m_states[static_cast<size_t>(nearest)] == PageState::NOT_LOADED) LoadPage(nearest);
+    if (m_target < 0) {
+        if (UITabControl* bar = m_tabBar.Get()) bar->SelectItem(nearest);
+    }
 }
 
 void MainSliderPage::On_Navigate(int page, int, int) {
@@ -90,6 +110,8 @@ void MainSliderPage::On_SelectTab(int index) {
 
 void MainSliderPage::ShowPage(int index, bool animate) {
     if (!InRange(index)) return;
+    m_target = index;
+    m_showing = true;
     StartCoroutine(ShowPageSequence(index, animate));
 }
 
@@ -115,6 +137,7 @@ Coroutine MainSliderPage::ShowPageSequence(int index, bool animate) {
         if (slider) slider->JumpTo(index);
         if (GameObject* cover = m_cover.Get()) cover->SetActive(false);
     }
+    m_showing = false;
 }
 
 void MainSliderPage::LoadPage(int i) {

@@ -63,6 +63,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The page a swipe brings into view is made and its tab marked, so a swipe never shows an
+    // empty slot and the tab bar always tells where the player is.
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -77,6 +80,10 @@ private:
     std::array<PageState, PageCount> m_states{};
     std::array<engine::Ref<UIPage>, PageCount> m_pages{};
     bool m_listening = false;
+    bool m_started = false;
+    int m_inView = static_cast<int>(PageId::Main);
+    int m_target = -1;       // the page ShowPage is bringing in, until it is there
+    bool m_showing = false;  // ShowPage has not moved the slider yet
     int m_tabListener = 0;
     int m_settingsListener = 0;
 };

@@ -323,6 +323,33 @@ TEST_F(HubTest, TheSelectedTabDoesNothingAnotherShowsItsPage) {
     EXPECT_FALSE(Blocking());
 }
 
+// A swipe leaves the pages where the finger let go; the page it brings into view is made there and
+// then, and the tab bar marks it, so the tab that leads back home works.
+TEST_F(HubTest, ASwipeMakesThePageItShowsAndMarksItsTab) {
+    LoadHub();
+    MainSliderPage* hub = Hub();
+    ASSERT_EQ(hub->State(1), MainSliderPage::PageState::NOT_LOADED);
+    const float y = static_cast<float>(Screen::height()) * 0.5f;
+    Input::FeedPointerDown(0, {150.f, y});
+    for (int i = 1; i <= 12; ++i) {
+        Input::FeedPointerMove(0, {150.f + 60.f * static_cast<float>(i), y});
+        engine.Tick(kDt);
+    }
+    Frames(20);  // the finger rests: no glide after it lets go
+    Input::FeedPointerUp(0, {870.f, y});
+    Seconds(1.f);
+    const float pos = hub->m_pageSlider->horizontalNormalizedPosition();
+    EXPECT_LT(pos, 0.5f - 0.1f) << "the pages moved less than a page";
+    const int inView = static_cast<int>(std::lround(pos * 4.f));
+    EXPECT_EQ(hub->m_tabBar->SelectedIndex(), inView);
+    EXPECT_EQ(hub->State(inView), MainSliderPage::PageState::VISIBLE);
+
+    Tap(hub->m_tabBar->m_items[2].Get());
+    Seconds(0.8f);
+    EXPECT_NEAR(hub->m_pageSlider->horizontalNormalizedPosition(), 0.5f, 0.001f) << "Home brings the main page back";
+    EXPECT_EQ(hub->m_tabBar->SelectedIndex(), 2);
+}
+
 // The build button raises build mode once: the bars and the tab bar slide away, a second press raises
 // nothing, and leaving brings everything back to where it was.
 TEST_F(HubTest, BuildModeIsRaisedOnceAndItsLeavingBringsTheBarsBack) {
