@@ -8,7 +8,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
-#include "meta/hub/HubScene.h"
 #include "shell/boot/GlobalStatus.h"
 #include "shell/boot/LoadingPage.h"
 #include "shell/boot/MultiBoot.h"
@@ -20,12 +19,15 @@
 #include "shell/UIConst.h"
 
 #include <string>
+#include <utility>
 
 namespace app {
 
 namespace {
 
 using namespace engine;
+
+std::string g_loadingEndsOn;
 
 void AddCamera(const char* colour) {
     auto& go = GameObject::Create("Main Camera");
@@ -59,9 +61,9 @@ void BuildLoadingScene(Scene&) {
     AddCamera("#FFF4E0");
     Transform& pages = AddCanvas();
     GameObject& page = Instantiate(Resources::Template("UI/1080/LoadingPage"), &pages);
-    // With the hub on, the loading page ends on the hub instead of the jam scene.
-    if (HubSettings::Enabled()) {
-        if (auto* loading = page.GetComponent<LoadingPage>()) loading->m_mainScene = HubSettings::MainSceneName();
+    // Another main scene (the hub) is where the loading page ends instead.
+    if (!g_loadingEndsOn.empty()) {
+        if (auto* loading = page.GetComponent<LoadingPage>()) loading->m_mainScene = g_loadingEndsOn;
     }
 }
 
@@ -78,6 +80,8 @@ void RegisterBootScenes() {
     SceneManager::RegisterScene(std::string(UIConst::LoadingSceneName), BuildLoadingScene);
     SceneManager::RegisterScene(std::string(UIConst::MainSceneName), BuildBootMainScene);
 }
+
+void SetLoadingEndsOn(std::string scene) { g_loadingEndsOn = std::move(scene); }
 
 void StartAtLevel(int level) {
     MultiBoot::SetUpIds();

@@ -16,6 +16,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "puzzle/board/RegisterPuzzleBoardComponents.h"
 #include "puzzle/collect_area/RegisterPuzzleCollectComponents.h"
+#include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/JamPage.h"
 #include "puzzle/page/JamScene.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
@@ -98,13 +99,17 @@ bool BuildStartScene(SceneContext& context) {
     DebugPage::OpenUiTestPage = [] { engine::SceneManager::LoadScene(std::string(kGalleryScene)); };
     // The hub, when it is on, is the main scene: the boot ends there and levels go back to it.
     HubSettings::SetForced(o.hub);
+    SetLoadingEndsOn(HubSettings::Enabled() ? HubSettings::MainSceneName() : std::string());
     engine::SceneManager::RegisterScene(std::string(HubSettings::HubSceneName), [](engine::Scene&) { BuildHubScene(); });
     if (o.level > 0) {
         StartAtLevel(o.level);
     } else {
         engine::SceneManager::LoadScene(std::string(UIConst::BootSceneName));
     }
-    if (HubSettings::Enabled()) UIPage::MainScene = HubSettings::MainSceneName();
+    if (HubSettings::Enabled()) {
+        UIPage::MainScene = HubSettings::MainSceneName();
+        DotWinDialog::ReturnScene = UIPage::MainScene;  // --level with the hub on: the win goes to the hub
+    }
     return true;
 }
 

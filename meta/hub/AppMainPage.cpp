@@ -10,6 +10,7 @@
 #include "meta/hub/HubMotion.h"
 #include "meta/hub/UILevelRoundItem.h"
 #include "persistence/DataManager.h"
+#include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/JamPage.h"
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
@@ -82,9 +83,11 @@ void AppMainPage::Listen(bool on) {
     if (on) {
         EventBus::Navigate.Add(this, &AppMainPage::On_Navigate);
         EventBus::BuildMode.Add(this, &AppMainPage::On_BuildMode);
+        LocManager::onLangChanged.Add(this, &AppMainPage::RefreshCaption);
     } else {
         EventBus::Navigate.Remove(this, &AppMainPage::On_Navigate);
         EventBus::BuildMode.Remove(this, &AppMainPage::On_BuildMode);
+        LocManager::onLangChanged.Remove(this, &AppMainPage::RefreshCaption);
     }
     m_listening = on;
 }
@@ -167,6 +170,10 @@ void AppMainPage::SetUpLevel() {
     const bool boss = UILevelRoundItem::IsBossLevel(m_level);
     if (Button* b = m_playBtn.Get()) b->gameObject().SetActive(!boss);
     if (Button* b = m_bossPlayBtn.Get()) b->gameObject().SetActive(boss);
+    RefreshCaption();
+}
+
+void AppMainPage::RefreshCaption() {
     const std::string caption = LocManager::t(enLanguage::KEY_LEVEL) + std::to_string(m_level);
     for (const Ref<engine::Text>& ref : {m_playText, m_bossPlayText}) {
         if (engine::Text* t = ref.Get()) {
@@ -289,6 +296,7 @@ void AppMainPage::On_ClickPlay() {
     }
     DebugLog::Log("play level " + std::to_string(m_level), kMainModule);
     JamPage::RequestedLevel = m_level;
+    DotWinDialog::ReturnScene = m_mainScene;
     SpriteManager::ClearCache();
     SceneManager::LoadScene(m_gameScene);
 }

@@ -90,6 +90,7 @@ public:
 private:
     void Listen(bool on);
     void SetUpLevel();
+    void RefreshCaption();
     void LoadEntries();
     void LoadCounters();
     void MoveBarsOut();

@@ -360,11 +360,10 @@ Coroutine DotWinDialog::FlyCoin(Ref<DotWinDialog> dialog, Ref<GameObject> coin, 
     // starts even when coins were lost on the way, so a win never strands the player.
     if (index >= 0 && --*remaining > 0) co_return;
     co_await Wait::Realtime(NextLevelDelay);
-    // Played from a hub (the main scene is another one), the win goes back there; else the next
-    // level starts here.
-    if (SceneManager::GetActiveScene().name() != UIPage::MainScene) {
+    // Played from the hub, the win goes back there; else the next level starts here.
+    if (!ReturnScene.empty() && SceneManager::GetActiveScene().name() != ReturnScene) {
         SpriteManager::ClearCache();
-        SceneManager::LoadScene(UIPage::MainScene);
+        SceneManager::LoadScene(ReturnScene);
         co_return;
     }
     EventBus::NewGame.Invoke(0, DataManager::Instance().GetProfile().level);

@@ -40,6 +40,8 @@
 #include "ui/MessageTips.h"
 #include "ui/UIPage.h"
 #include "ui/UISound.h"
+#include "ui/UIText.h"
+#include "config/enLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,7 @@ protected:
         AppMainPage::EntryTemplateSource = {};
         AppMainPage::OpenRefillDialog = {};
         MainSliderPage::PageTemplateSource = {};
+        DotWinDialog::ReturnScene.clear();
         Application::CancelQuit();
         UISound::SetPlayer({});
         Audio::SetDevice(nullptr);
@@ -350,6 +353,29 @@ TEST_F(HubTest, ASwipeMakesThePageItShowsAndMarksItsTab) {
     EXPECT_EQ(hub->m_tabBar->SelectedIndex(), 2);
 }
 
+// The coin counter's plus is the way to the shop; the play button speaks the language just chosen.
+TEST_F(HubTest, TheCoinsPlusOpensTheShopAndThePlayButtonFollowsTheLanguage) {
+    LoadHub();
+    AppMainPage* main = Main();
+    Transform* plus = main->m_countersSlot->Find("ProfileAssetCounters(Clone)/Coins/Plus");
+    ASSERT_NE(plus, nullptr);
+    Tap(plus->gameObject());
+    Seconds(0.8f);
+    EXPECT_EQ(Hub()->m_tabBar->SelectedIndex(), 0);
+    EXPECT_NE(dynamic_cast<ShopPage*>(Hub()->Page(0)), nullptr);
+
+    const std::string english = main->m_playText->text();
+    LocManager& loc = LocManager::Instance();
+    const int before = loc.GetLanguage();
+    constexpr int kFrench = 4;
+    loc.SetLanguage(kFrench);
+    loc.LanguageConfigChange(before, kFrench);
+    EXPECT_NE(main->m_playText->text(), english);
+    EXPECT_EQ(main->m_playText->text(), UIText::ToUpper(LocManager::t(enLanguage::KEY_LEVEL) + "1"));
+    loc.SetLanguage(before);
+    loc.LanguageConfigChange(kFrench, before);
+}
+
 // The build button raises build mode once: the bars and the tab bar slide away, a second press raises
 // nothing, and leaving brings everything back to where it was.
 TEST_F(HubTest, BuildModeIsRaisedOnceAndItsLeavingBringsTheBarsBack) {
@@ -554,9 +580,8 @@ TEST_F(HubTest, TheLeaderboardShowsTheCachedBoardWithTheOwnRowOrItsEmptyView) {
 
 // ---- from the jam scene back to the hub ----
 
-// A won level gives one star, however often the win is reported. Played from the hub (the main
-// scene is elsewhere), the win dialog's Next goes back to it; on the main scene itself it starts the
-// next level as before.
+// A won level gives one star, however often the win is reported. Played from the hub, the win
+// dialog's Next goes back to it; otherwise it starts the next level as before.
 TEST_F(HubTest, AWinGivesOneStarAndGoesBackToTheHubWhenPlayedFromIt) {
     const struct {
         const char* what;
@@ -567,7 +592,7 @@ TEST_F(HubTest, AWinGivesOneStarAndGoesBackToTheHubWhenPlayedFromIt) {
         engine.Clear();
         UIPage::ResetPageStack();
         hubLoads = 0;
-        UIPage::MainScene = c.fromHub ? std::string(HubSettings::HubSceneName) : SceneManager::GetActiveScene().name();
+        DotWinDialog::ReturnScene = c.fromHub ? std::string(HubSettings::HubSceneName) : std::string();
         std::vector<int> newGames;
         const int handle = EventBus::NewGame.Add([&newGames](int, int level) { newGames.push_back(level); });
         Profile().level = 3;
