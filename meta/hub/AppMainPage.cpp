@@ -27,7 +27,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kMainModule = "AppMainPage";
-enum Bar { kTop = 0, kTopLeft = 1, kTopRight = 2, kBottom = 3 };
 
 Template ShippedEntryTemplate(std::string_view name) {
     const std::string path = std::string(AppMainPage::EntryFolder) + std::string(name);
