@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "shell/boot/GlobalStatus.h"
+#include "shell/boot/LoadingPage.h"
 #include "shell/boot/MultiBoot.h"
 #include "shell/boot/RegisterShellComponents.h"
 #include "shell/Singleton.h"
@@ -18,12 +19,15 @@
 #include "shell/UIConst.h"
 
 #include <string>
+#include <utility>
 
 namespace app {
 
 namespace {
 
 using namespace engine;
+
+std::string g_loadingEndsOn;
 
 void AddCamera(const char* colour) {
     auto& go = GameObject::Create("Main Camera");
@@ -56,7 +60,11 @@ void BuildLoadingScene(Scene&) {
     GameObject::Create("SingletonBoot").AddComponent<SingletonBoot>();
     AddCamera("#FFF4E0");
     Transform& pages = AddCanvas();
-    Instantiate(Resources::Template("UI/1080/LoadingPage"), &pages);
+    GameObject& page = Instantiate(Resources::Template("UI/1080/LoadingPage"), &pages);
+    // Another main scene (the hub) is where the loading page ends instead.
+    if (!g_loadingEndsOn.empty()) {
+        if (auto* loading = page.GetComponent<LoadingPage>()) loading->m_mainScene = g_loadingEndsOn;
+    }
 }
 
 void BuildBootMainScene(Scene&) {
@@ -72,6 +80,8 @@ void RegisterBootScenes() {
     SceneManager::RegisterScene(std::string(UIConst::LoadingSceneName), BuildLoadingScene);
     SceneManager::RegisterScene(std::string(UIConst::MainSceneName), BuildBootMainScene);
 }
+
+void SetLoadingEndsOn(std::string scene) { g_loadingEndsOn = std::move(scene); }
 
 void StartAtLevel(int level) {
     MultiBoot::SetUpIds();

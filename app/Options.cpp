@@ -100,6 +100,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     std::string date;
     cli.add_option("--date", date, "Start the game's clock at this local date-time, YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS]");
     cli.add_flag("--offline", o.offline, "The device reports no network connection (the features' offline views)");
+    cli.add_flag("--hub", o.hub, "Boot into the hub (scene MergeMain), which starts the levels and is where they return");
     cli.add_option("--level", level, "Start the main scene on this level (1 to " + std::to_string(kMaxLevel) + ")");
 
     try {

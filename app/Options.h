@@ -39,6 +39,7 @@ struct Options {
     // frames' unscaled time, so --fixed-dt runs see the same days pass every time.
     std::optional<long long> startDateTicks;
     bool offline = false;  // the device reports no network connection, whatever the system says
+    bool hub = false;      // the boot ends on the hub, which starts the levels
 };
 
 struct ParseResult {

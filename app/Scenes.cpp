@@ -16,14 +16,17 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "puzzle/board/RegisterPuzzleBoardComponents.h"
 #include "puzzle/collect_area/RegisterPuzzleCollectComponents.h"
+#include "puzzle/page/DotWinDialog.h"
 #include "puzzle/page/JamPage.h"
 #include "puzzle/page/JamScene.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 #include "meta/DebugPage.h"
 #include "meta/RegisterMetaComponents.h"
+#include "meta/hub/HubScene.h"
 #include "shell/boot/GlobalStatus.h"
 #include "shell/boot/MultiBoot.h"
 #include "shell/UIConst.h"
+#include "ui/UIPage.h"
 
 #include <string>
 
@@ -94,10 +97,18 @@ bool BuildStartScene(SceneContext& context) {
     // The developer page's UI test button opens the gallery as a scene of its own.
     engine::SceneManager::RegisterScene(std::string(kGalleryScene), [](engine::Scene&) { BuildGallery(); });
     DebugPage::OpenUiTestPage = [] { engine::SceneManager::LoadScene(std::string(kGalleryScene)); };
+    // The hub, when it is on, is the main scene: the boot ends there and levels go back to it.
+    HubSettings::SetForced(o.hub);
+    SetLoadingEndsOn(HubSettings::Enabled() ? HubSettings::MainSceneName() : std::string());
+    engine::SceneManager::RegisterScene(std::string(HubSettings::HubSceneName), [](engine::Scene&) { BuildHubScene(); });
     if (o.level > 0) {
         StartAtLevel(o.level);
     } else {
         engine::SceneManager::LoadScene(std::string(UIConst::BootSceneName));
+    }
+    if (HubSettings::Enabled()) {
+        UIPage::MainScene = HubSettings::MainSceneName();
+        DotWinDialog::ReturnScene = UIPage::MainScene;  // --level with the hub on: the win goes to the hub
     }
     return true;
 }

@@ -65,6 +65,14 @@
     X(KEY_UNLOCK_WEEKLY_TASK, 565)    \
     X(KEY_STAR_CHEST, 570)            \
     X(KEY_LEVEL_CHEST, 571)           \
+    X(KEY_LEADERBOARD, 586)           \
+    X(KEY_TAB_SHOP, 587)              \
+    X(KEY_TAB_LIVES, 588)             \
+    X(KEY_TAB_TEAM, 589)              \
+    X(KEY_TAB_RANK, 590)              \
+    X(KEY_LIFE_BANK, 591)             \
+    X(KEY_LIFE_BANK_EMPTY, 592)       \
+    X(KEY_RANK_EMPTY, 593)            \
     X(KEY_INPUT_MORE_N, 642)          \
     X(KEY_SURETO_LEAVE, 644)          \
     X(KEY_NAME_RANGE, 651)            \

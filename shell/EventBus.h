@@ -34,6 +34,9 @@ struct EventBus {
     static inline eIntInt NextGame;
     // state (GameState), param, steps
     static inline eIntIntInt GameState;
+    // the level just won: raised once per win by the game page, after the profile has moved on (the
+    // GameState win itself may be reported more than once)
+    static inline eInt LevelWon;
     // fail reason (GameFailReason), revive type (GameReviveType)
     static inline eIntInt Revive;
     // the pin that lost its last ring

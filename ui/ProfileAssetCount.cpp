@@ -96,5 +96,8 @@ void ProfileAssetCount::On_ProfileChange() {
 }
 
 void ProfileAssetCount::On_ClickMe() {
-    if (m_shopEntry) UISound::Click();
+    if (!m_shopEntry) return;
+    UISound::Click();
+    // On the hub this brings the shop in; elsewhere nobody listens.
+    EventBus::Navigate.Invoke(0, 0, 0);
 }

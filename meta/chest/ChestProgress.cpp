@@ -3,15 +3,12 @@
 #include "persistence/DataManager.h"
 #include "persistence/PrefStore.h"
 #include "shell/EventBus.h"
-#include "shell/GameState.h"
 
 namespace {
 
 void AddToChestDelta(const char* name, int n) { PrefStore::Instance().SetInt(name, PrefStore::Instance().GetInt(name, 0) + n); }
 
-void OnChestGameState(int state, int, int) {
-    if (state == static_cast<int>(GameState::WIN)) ChestProgress::On_LevelWon();
-}
+void OnChestLevelWon(int) { ChestProgress::On_LevelWon(); }
 
 }  // namespace
 
@@ -21,7 +18,7 @@ void Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    EventBus::GameState.Add(&OnChestGameState);
+    EventBus::LevelWon.Add(&OnChestLevelWon);
 }
 
 void On_LevelWon() {

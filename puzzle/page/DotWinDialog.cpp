@@ -6,6 +6,7 @@
 #include "config/enLocalization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Utf8.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
@@ -359,6 +360,12 @@ Coroutine DotWinDialog::FlyCoin(Ref<DotWinDialog> dialog, Ref<GameObject> coin, 
     // starts even when coins were lost on the way, so a win never strands the player.
     if (index >= 0 && --*remaining > 0) co_return;
     co_await Wait::Realtime(NextLevelDelay);
+    // Played from the hub, the win goes back there; else the next level starts here.
+    if (!ReturnScene.empty() && SceneManager::GetActiveScene().name() != ReturnScene) {
+        SpriteManager::ClearCache();
+        SceneManager::LoadScene(ReturnScene);
+        co_return;
+    }
     EventBus::NewGame.Invoke(0, DataManager::Instance().GetProfile().level);
     if (DotWinDialog* d = dialog.Get(); d && !d->IsDestroyPending()) d->Close();
 }

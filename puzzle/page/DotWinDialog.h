@@ -33,6 +33,9 @@ public:
     static constexpr float CoinInterval = 0.1f;
     static constexpr float CoinFlight = 1.5f;
     static constexpr float NextLevelDelay = 0.5f;
+    // The scene the levels were started from (the hub): a won level goes back there once the coins have
+    // landed. Empty: the next level starts here.
+    static inline std::string ReturnScene;
     static constexpr float ProgressDelay = 1.5f;
     static constexpr float ProgressTime = 0.5f;
     static constexpr int NoNextElementStart = 100;

@@ -289,6 +289,7 @@ void JamPage::Win() {
     profile.AddReward(ItemCount(enGameProps::COIN, WinCoins));
     data.SaveProfile(profile);
     DebugLog::Log("level " + std::to_string(m_level) + " won, next " + std::to_string(profile.level), kModule);
+    EventBus::LevelWon.Invoke(m_level);
 
     AudioManager::PlaySfx("gameWin", kEndSoundVolume);
     if (GameObject* go = CreateFromPrefab(UIConst::WinDialog, true)) {
