@@ -10,9 +10,9 @@ inline constexpr const char* StarChestDelta = "StarChestDelta";
 inline constexpr const char* StarEntryDelta = "StarEntryDelta";
 inline constexpr int StarsPerWin = 1;
 
-// Listens to the game's state for wins (once, however often it is called).
+// Listens for won levels (EventBus::LevelWon; installing again changes nothing).
 void Install();
 // A won level: the star into the profile (saved), one more for each delta.
-void On_LevelWon();
+void On_LevelWon(int level);
 
 }  // namespace ChestProgress

@@ -378,9 +378,11 @@ TEST_F(ChestEntryTest, AWonLevelAddsAStarAndToEachDelta) {
     SetPref(ChestProgress::LevelChestDelta, 2);
     SetPref(ChestProgress::StarChestDelta, 0);
     SetPref(ChestProgress::StarEntryDelta, 1);
+    // The game page announces each win once; the state event alone (reported again, or a loss) pays nothing.
     EventBus::GameState.Invoke(static_cast<int>(GameState::LOSE), 0, 0);
-    EXPECT_EQ(Profile().star, 3);
     EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
+    EXPECT_EQ(Profile().star, 3);
+    EventBus::LevelWon.Invoke(12);
     EXPECT_EQ(Profile().star, 4);
     EXPECT_EQ(Pref(ChestProgress::LevelChestDelta), 3);
     EXPECT_EQ(Pref(ChestProgress::StarChestDelta), 1);
