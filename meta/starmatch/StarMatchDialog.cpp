@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/resources/Instantiate.h"
 #include "meta/MetaText.h"
+#include "meta/chest/OpenChestPage.h"
 #include "meta/starmatch/StarMatchUIItem.h"
 #include "persistence/DataManager.h"
 #include "shell/DebugLog.h"
@@ -15,11 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-#if __has_include("meta/chest/OpenChestPage.h")
-#include "meta/chest/OpenChestPage.h"
-#define KNOTWELL_HAS_CHEST_PAGE 1
-#endif
 
 using namespace engine;
 
@@ -271,7 +267,6 @@ void StarMatchDialog::On_ClickStart() {
 void StarMatchDialog::ClaimChest(StarMatchUIItem& row, const Vector3& fromPos) {
     if (m_claiming || !IsClaimable()) return;
     m_claiming = true;
-#ifdef KNOTWELL_HAS_CHEST_PAGE
     Ref<StarMatchDialog> self(this);
     OpenChestPage* page = OpenChestPage::CreateChestPage(
         row.ChestId(), fromPos, 1.f, [] { CloseMatch(); },
@@ -279,9 +274,6 @@ void StarMatchDialog::ClaimChest(StarMatchUIItem& row, const Vector3& fromPos) {
             if (self) self->Close();
         });
     if (page) return;
-#else
-    (void)fromPos;
-#endif
     DebugLog::LogError("no chest page for chest " + std::to_string(row.ChestId()), LogModule);
     m_claiming = false;
 }

@@ -106,6 +106,9 @@ void StarMatchEntry::Popup(std::function<void()> callback) {
     }
     Ref<StarMatchEntry> self(this);
     nick->SetCloseCallback([self, callback] {
+        // The dialog names the account in memory only; the match and the team pages read it next run.
+        DataManager& data = DataManager::Instance();
+        data.SaveAccountInfo(data.GetAccountInfo());
         if (self) {
             self->StartPopup(callback);
         } else if (callback) {

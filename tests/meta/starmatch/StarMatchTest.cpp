@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "meta/NickNameDialog.h"
+#include "meta/chest/OpenChestPage.h"
 #include "meta/RegisterMetaComponents.h"
 #include "meta/starmatch/StarMatchAccount.h"
 #include "meta/starmatch/StarMatchDialog.h"
@@ -481,11 +482,10 @@ TEST_F(StarMatchTest, ChestsOpenOnlyOnTheOwnRowAfterTheEnd) {
         (row->m_isMine ? mine : bot) = row.Get();
     }
     ASSERT_TRUE(mine && bot);
-    shelltest::LogCapture log;
     // Before the end: neither the own chest nor a bot's opens.
     Tap(mine->m_chestIcon->gameObject());
     Tap(bot->m_chestIcon->gameObject());
-    EXPECT_EQ(log.Count("chest"), 0);
+    EXPECT_EQ(Live<OpenChestPage>(), nullptr);
     EXPECT_TRUE(StarMatchDialog::IsInMatch());
 
     // The period ends under the open dialog: the next tick says so and wakes the own chest.
@@ -495,8 +495,59 @@ TEST_F(StarMatchTest, ChestsOpenOnlyOnTheOwnRowAfterTheEnd) {
     EXPECT_TRUE(Shown(mine->m_claimMark));
     EXPECT_FALSE(Shown(bot->m_claimMark));
     Tap(bot->m_chestIcon->gameObject());
-    EXPECT_EQ(log.Count("chest"), 0);
+    EXPECT_EQ(Live<OpenChestPage>(), nullptr);
     EXPECT_TRUE(StarMatchDialog::IsClaimable());
+}
+
+// The place at the end pays its chest: the claim closes the match, the chest page's end the dialog.
+TEST_F(StarMatchTest, TheFinalPlacePaysItsChest) {
+    const struct {
+        int mine;
+        std::vector<int> bots;
+        int place;
+    } cases[] = {{40, {1, 2, 3, 4}, 0}, {15, {20, 19, 1, 0}, 2}, {0, {9, 8, 7, 6}, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        GiveAccount();
+        const DateTime start = now;
+        SetMatch(now, c.mine, c.bots);
+        now = Plus(StarMatchDialog::PeriodEnd(start), kSecond);
+        StarMatchDialog* dialog = OpenRanking();
+        ASSERT_NE(dialog, nullptr);
+        Ref<StarMatchDialog> ref(dialog);
+        StarMatchUIItem* mine = nullptr;
+        for (const Ref<StarMatchUIItem>& row : dialog->m_items) {
+            if (row->m_isMine) mine = row.Get();
+        }
+        ASSERT_NE(mine, nullptr);
+        EXPECT_EQ(mine->m_position, c.place);
+        EXPECT_EQ(mine->ChestId(), 13 + c.place);
+        const int coins = DataManager::Instance().GetProfile().coins;
+
+        Tap(mine->m_chestIcon->gameObject());
+        OpenChestPage* page = Live<OpenChestPage>();
+        ASSERT_NE(page, nullptr);
+        Tap(mine->m_chestIcon->gameObject());  // a second tap under the chest page opens no other
+        EXPECT_EQ(FindObjectsOfType<OpenChestPage>().size(), 1u);
+        Frames(150);
+        ASSERT_EQ(page->OpenPhase(), OpenChestPage::WaitingToOpen);
+        page->OpenChest();
+        EXPECT_FALSE(StarMatchDialog::IsInMatch());  // claimed: the match is over
+        EXPECT_GT(DataManager::Instance().GetProfile().coins, coins);
+        EXPECT_TRUE(ref && ref->gameObject().activeSelf());
+        Frames(150);
+        ASSERT_EQ(page->OpenPhase(), OpenChestPage::WaitingToContinue);
+        Input::FeedPointerDown(0, {540.f, 960.f});
+        Frames(1);
+        Input::FeedPointerUp(0, {540.f, 960.f});
+        Frames(60);
+        EXPECT_FALSE(ref && ref->gameObject().activeSelf());
+        // A new match can start.
+        StarMatchDialog::CreateMatch();
+        EXPECT_TRUE(StarMatchDialog::IsMatchOngoing());
+        StarMatchDialog::CloseMatch();
+        Frames(10);
+    }
 }
 
 // ---- the entry and the introduction ----
