@@ -233,7 +233,8 @@ void StarMatchDialog::RefreshDisplay() {
 
 void StarMatchDialog::RefreshCountdown() {
     engine::Text* label = m_endTimeText.Get();
-    if (!label) return;
+    // Once the prize is being claimed the match is over; the dialog goes with the chest page.
+    if (!label || m_claiming) return;
     if (IsClaimable()) {
         MetaText::Caption(m_endTimeText, enLanguage::KEY_MATCH_FINSHED);
     } else {
