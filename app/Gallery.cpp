@@ -267,7 +267,8 @@ private:
     void OpenStarMatch() {
         if (!m_starMatch) {
             NumericManager::Instance().LoadFeatureTables();  // the prize chests
-            GameObject* canvas = GameObject::Find("/Canvas");
+            // Under the gallery, so the dialogs' masks cover it as they cover the hub.
+            GameObject* canvas = GameObject::Find("/Canvas/Gallery");
             Template entry = UIPage::LoadUIPrefab("Entry/StarMatchEntry");
             if (!canvas || !entry) return;
             GameObject& go = Instantiate(entry, &canvas->transform());
