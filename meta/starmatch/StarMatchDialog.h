@@ -32,8 +32,6 @@ class StarMatchUIItem;
 class StarMatchDialog : public UIDialog {
 public:
     static constexpr const char* LogModule = "StarMatchDialog";
-    static constexpr const char* TemplateName = "StarMatchDialog";
-    static constexpr const char* SimpleTemplateName = "StarMatchSimpleDialog";
     static constexpr std::string_view BotPrefix = "bot_";
     static constexpr std::string_view BotNamePrefix = "Player_";
     static constexpr int BotCount = 4;

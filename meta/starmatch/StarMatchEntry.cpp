@@ -67,6 +67,11 @@ void StarMatchEntry::RefreshDisplay() {
         gameObject().SetActive(false);
         return;
     }
+    // The hub refreshes its entries when it comes back from a level: the one that opened shows up.
+    if (!gameObject().activeSelf()) {
+        gameObject().SetActive(true);  // its enabling refreshes it
+        return;
+    }
     const bool inMatch = StarMatchDialog::IsInMatch();
     const bool claimable = StarMatchDialog::IsClaimable();
     if (GameObject* warning = m_warningObj.Get()) warning->SetActive(!inMatch);

@@ -30,6 +30,7 @@
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
 #include "shell/GameState.h"
+#include "shell/UIConst.h"
 #include "shell/managers/Timer.h"
 #include "tests/shell/boot/ShellTestSupport.h"
 #include "ui/PageCanvas.h"
@@ -181,7 +182,7 @@ protected:
         return *entry;
     }
     StarMatchDialog* OpenRanking() {
-        GameObject* go = UIPage::CreateFromPrefab(StarMatchDialog::TemplateName, true);
+        GameObject* go = UIPage::CreateFromPrefab(UIConst::StarMatchDialog, true);
         auto* dialog = go ? go->GetComponent<StarMatchDialog>() : nullptr;
         EXPECT_NE(dialog, nullptr);
         if (dialog) dialog->Popup();
@@ -560,8 +561,7 @@ TEST_F(StarMatchTest, EntryStates) {
     EXPECT_FALSE(entry.gameObject().activeSelf());
 
     DataManager::Instance().GetProfile().level = 31;
-    entry.gameObject().SetActive(true);
-    Frames(1);
+    entry.RefreshDisplay();  // as the hub does on its return from a level
     EXPECT_TRUE(entry.gameObject().activeSelf());
     EXPECT_TRUE(Shown(entry.m_warningObj));
     EXPECT_FALSE(Shown(entry.m_getObj));
