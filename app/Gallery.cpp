@@ -20,6 +20,7 @@
 #include "config/LocManager.h"
 #include "config/NumericManager.h"
 #include "meta/chest/ChestGallery.h"
+#include "meta/starmatch/StarMatchEntry.h"
 #include "puzzle/page/ConfirmQuitDialog.h"
 #include "puzzle/page/LoseDialog.h"
 #include "puzzle/page/NewGameDialog.h"
@@ -239,6 +240,8 @@ void BuildPreviews(Transform& page) {
 //   5 level start on level 12 (the target), 6-9 level start on level 30 with 0-3 wins in a row,
 //   0 the win-streak tip. S opens the settings dialog, which off the main scene has its home button.
 //   C, U and F the counters with three, unlimited and full lives; O, R and E the chests (ChestGallery.h).
+//   C, U and F the counters with three, unlimited and full lives. M the star match as the hub shows it:
+//   its entry at the top right (from level 31) and its first-time popup, else the entry's tap.
 class GalleryLevelDialogs : public Component {
 public:
     void Update() override {
@@ -252,6 +255,7 @@ public:
         if (Input::GetKeyDown(Key::C)) OpenGalleryCounters(3);
         if (Input::GetKeyDown(Key::U)) OpenGalleryCounters(-1);
         if (Input::GetKeyDown(Key::F)) OpenGalleryCounters(5);
+        if (Input::GetKeyDown(Key::M)) OpenStarMatch();
     }
     const char* TypeName() const override { return "GalleryLevelDialogs"; }
 
@@ -261,6 +265,30 @@ private:
         GameObject* go = UIPage::CreateFromPrefab(name, true);
         return go ? go->GetComponent<T>() : nullptr;
     }
+
+    void OpenStarMatch() {
+        if (!m_starMatch) {
+            NumericManager::Instance().LoadFeatureTables();  // the prize chests
+            // Under the gallery, so the dialogs' masks cover it as they cover the hub.
+            GameObject* canvas = GameObject::Find("/Canvas/Gallery");
+            Template entry = UIPage::LoadUIPrefab("Entry/StarMatchEntry");
+            if (!canvas || !entry) return;
+            GameObject& go = Instantiate(entry, &canvas->transform());
+            if (auto* rt = dynamic_cast<RectTransform*>(&go.transform())) {
+                rt->SetAnchors({1.f, 1.f}, {1.f, 1.f});
+                rt->SetAnchoredPosition({-150.f, -330.f});
+            }
+            m_starMatch = Ref<StarMatchEntry>(go.GetComponent<StarMatchEntry>());
+        }
+        StarMatchEntry* entry = m_starMatch.Get();
+        if (!entry) return;
+        if (entry->CheckPopup()) {
+            entry->Popup({});
+        } else {
+            entry->On_Click();
+        }
+    }
+    Ref<StarMatchEntry> m_starMatch;
 
     static void Open(int digit) {
         switch (digit) {

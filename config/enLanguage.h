@@ -53,6 +53,7 @@
     X(KEY_COLLECT, 428)               \
     X(KEY_DAILY_GIFT, 430)            \
     X(KEY_STAR_MATCH, 431)            \
+    X(KEY_STAR_MATCH_INTRO, 432)      \
     X(KEY_MATCH_FINSHED, 435)         \
     X(KEY_LEVEL, 552)                 \
     X(KEY_TAP_TO_OPEN, 553)           \

@@ -11,6 +11,7 @@
 #include "meta/OnOffSwitch.h"
 #include "meta/SettingsDialog.h"
 #include "meta/hub/RegisterHubComponents.h"
+#include "meta/starmatch/RegisterStarMatch.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 
 using namespace engine::registration;
@@ -20,6 +21,7 @@ void RegisterMetaComponents() {
     RegisterConfigComponents();  // the templates' localized labels
     RegisterChestComponents();
     RegisterHubComponents();
+    RegisterStarMatchComponents();
     REGISTER_COMPONENT(OnOffSwitch,
                        Field("m_track", &OnOffSwitch::m_track),
                        Field("m_knob", &OnOffSwitch::m_knob),
