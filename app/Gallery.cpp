@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "config/LocManager.h"
 #include "config/NumericManager.h"
+#include "meta/challenge/FeatureGallery.h"
 #include "puzzle/page/ConfirmQuitDialog.h"
 #include "puzzle/page/LoseDialog.h"
 #include "puzzle/page/NewGameDialog.h"
@@ -251,6 +252,7 @@ public:
         if (Input::GetKeyDown(Key::C)) OpenGalleryCounters(3);
         if (Input::GetKeyDown(Key::U)) OpenGalleryCounters(-1);
         if (Input::GetKeyDown(Key::F)) OpenGalleryCounters(5);
+        if (Input::GetKeyDown(Key::K)) ShowChallengeAndDiscoveryEntries();  // the challenge and discovery entries
     }
     const char* TypeName() const override { return "GalleryLevelDialogs"; }
 

@@ -65,6 +65,11 @@
     X(KEY_UNLOCK_WEEKLY_TASK, 565)    \
     X(KEY_STAR_CHEST, 570)            \
     X(KEY_LEVEL_CHEST, 571)           \
+    X(KEY_DISCOVERY, 585)             \
+    X(KEY_DISCOVERY_ELEMENTS, 586)    \
+    X(KEY_DISCOVERY_PATTERNS, 587)    \
+    X(KEY_DISCOVERY_NEW, 588)         \
+    X(KEY_DISCOVERY_TAP_ITEM, 589)    \
     X(KEY_INPUT_MORE_N, 642)          \
     X(KEY_SURETO_LEAVE, 644)          \
     X(KEY_NAME_RANGE, 651)            \

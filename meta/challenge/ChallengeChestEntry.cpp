@@ -38,6 +38,16 @@ std::string ChallengeChestEntry::FirstTimeKey() {
     return DataManager::Instance().GetProfile().playerId.value_or("") + std::string(LocalSettings::KEY_CHALLENGE_CHEST_TIP);
 }
 
+void ChallengeChestEntry::Awake() {
+    if (m_entryButton && m_clickId == 0) m_clickId = m_entryButton->onClick.Add(this, &ChallengeChestEntry::On_Click);
+}
+
+void ChallengeChestEntry::OnDestroy() {
+    if (m_entryButton && m_clickId != 0) m_entryButton->onClick.Remove(m_clickId);
+    m_clickId = 0;
+    CounterChestEntry::OnDestroy();
+}
+
 void ChallengeChestEntry::OnEnable() {
     ReadStatus();
     CounterChestEntry::OnEnable();

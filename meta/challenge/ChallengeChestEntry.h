@@ -4,6 +4,7 @@
 // level it opens by itself. A challenge past its three days starts again when the entry shows.
 #pragma once
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "meta/challenge/ChallengeStatus.h"
@@ -22,10 +23,13 @@ public:
     std::string m_barNormal;                 // its picture below the target, and at the target
     std::string m_barFull;
     engine::Ref<engine::Text> m_progressText;  // "5 / 20" over the bar (optional)
+    engine::Ref<engine::Button> m_entryButton;  // the entry's own button: opens the dialog
 
     ChallengeChestEntry();
 
+    void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
     void Init() override;
     void RefreshDisplay() override;
     bool CheckPopup() override;
@@ -58,4 +62,5 @@ private:
     static std::string FirstTimeKey();
 
     ChallengeStatus m_status;
+    int m_clickId = 0;
 };

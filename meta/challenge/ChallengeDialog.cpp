@@ -130,6 +130,7 @@ void ChallengeDialog::RefreshDisplay() {
             if (self) self->On_ClickChest(index);
         });
         const int target = status.Target(i);
+        if (chest->m_targetText) chest->m_targetText->SetText(std::to_string(target));
         if (current < target) {
             chest->SetClaim(false, false);
             if (remaining == 0) remaining = target - current;
@@ -145,15 +146,16 @@ void ChallengeDialog::RefreshDisplay() {
 
     const std::optional<GamePropsItem> row = NumericManager::Instance().GetGamePropsItem(status.propsId);
     if (m_itemImage && row && !row->mSprite.empty()) m_itemImage->SetSprite("Sprite/" + row->mSprite);
-    const std::string itemName = row ? LocManager::Instance().GetText(row->mLocName).value_or(row->mName) : std::string();
+    LocManager& loc = LocManager::Instance();
+    const std::string itemName = row ? loc.GetRawText(row->mLocName).value_or(row->mName) : std::string();
     if (m_titlebar && m_titlebar->m_title) {
-        MetaText::Caption(m_titlebar->m_title, itemName + " " + LocManager::Instance().GetText(enLanguage::KEY_CHALLENGE).value_or("Challenge"));
+        MetaText::Caption(m_titlebar->m_title, itemName + " " + loc.GetRawText(enLanguage::KEY_CHALLENGE).value_or("Challenge"));
     }
+    // Both lines as written: the item's name keeps its own case inside the sentence.
     if (remaining == 0) {
-        MetaText::Line(m_text, LocManager::Instance().GetText(enLanguage::KEY_ALL_CHESTS_CLAIMED).value_or(""));
+        MetaText::Line(m_text, loc.GetRawText(enLanguage::KEY_ALL_CHESTS_CLAIMED).value_or(""));
     } else {
-        MetaText::Line(m_text, LocManager::Format(LocManager::Instance().GetText(enLanguage::KEY_COLLECT_TO_UNLOCK).value_or("{1} × {0}"),
-                                                  remaining, itemName));
+        MetaText::Line(m_text, LocManager::Format(loc.GetRawText(enLanguage::KEY_COLLECT_TO_UNLOCK).value_or("{1} × {0}"), remaining, itemName));
     }
     if (m_countText) m_countText->SetText(std::to_string(current) + " / " + std::to_string(last));
 }

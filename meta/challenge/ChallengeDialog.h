@@ -32,6 +32,7 @@ public:
     engine::Ref<engine::GameObject> m_getObj;   // "get": the chest can be opened
     engine::Ref<engine::GameObject> m_tickObj;  // the chest was opened
     engine::Ref<engine::Button> m_button;
+    engine::Ref<engine::Text> m_targetText;     // the target under the bar (optional)
     int m_chestId = 0;                          // a row of the chest table
 
     int ChestId() const { return m_chestId; }

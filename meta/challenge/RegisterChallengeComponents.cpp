@@ -15,6 +15,7 @@ void RegisterChallengeComponents() {
                        Field("m_getObj", &ChallengeChest::m_getObj),
                        Field("m_tickObj", &ChallengeChest::m_tickObj),
                        Field("m_button", &ChallengeChest::m_button),
+                       Field("m_targetText", &ChallengeChest::m_targetText),
                        Field("m_chestId", &ChallengeChest::m_chestId));
     REGISTER_COMPONENT(ChallengeDialog, Inherit<UIDialog>(),
                        Field("m_itemImage", &ChallengeDialog::m_itemImage),
@@ -28,7 +29,8 @@ void RegisterChallengeComponents() {
                        Field("m_bar", &ChallengeChestEntry::m_bar),
                        Field("m_barNormal", &ChallengeChestEntry::m_barNormal),
                        Field("m_barFull", &ChallengeChestEntry::m_barFull),
-                       Field("m_progressText", &ChallengeChestEntry::m_progressText));
+                       Field("m_progressText", &ChallengeChestEntry::m_progressText),
+                       Field("m_entryButton", &ChallengeChestEntry::m_entryButton));
     REGISTER_COMPONENT(DiscoveryUIItem,
                        Field("m_frameImage", &DiscoveryUIItem::m_frameImage),
                        Field("m_iconImage", &DiscoveryUIItem::m_iconImage),
@@ -57,6 +59,7 @@ void RegisterChallengeComponents() {
     REGISTER_COMPONENT(DiscoveryEntry,
                        Field("m_icon", &DiscoveryEntry::m_icon),
                        Field("m_text", &DiscoveryEntry::m_text),
-                       Field("m_tipObj", &DiscoveryEntry::m_tipObj));
+                       Field("m_tipObj", &DiscoveryEntry::m_tipObj),
+                       Field("m_entryButton", &DiscoveryEntry::m_entryButton));
     ChallengeProgress::Listen();
 }

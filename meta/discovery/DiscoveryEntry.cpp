@@ -11,6 +11,16 @@
 
 using namespace engine;
 
+void DiscoveryEntry::Awake() {
+    if (m_entryButton && m_clickId == 0) m_clickId = m_entryButton->onClick.Add(this, &DiscoveryEntry::On_Click);
+}
+
+void DiscoveryEntry::OnDestroy() {
+    if (m_entryButton && m_clickId != 0) m_entryButton->onClick.Remove(m_clickId);
+    m_clickId = 0;
+    CounterChestEntry::OnDestroy();
+}
+
 void DiscoveryEntry::RefreshDisplay() {
     if (!gameObject().activeInHierarchy()) return;
     if (m_tipObj) m_tipObj->SetActive(DiscoveryDialog::IsClaimable());

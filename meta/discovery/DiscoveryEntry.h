@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "ui/CounterChestEntry.h"
 
 #include <functional>
@@ -11,6 +12,10 @@ class DiscoveryEntry : public CounterChestEntry {
 public:
     // ---- template-set ----
     engine::Ref<engine::GameObject> m_tipObj;  // the dot
+    engine::Ref<engine::Button> m_entryButton;  // the entry's own button: opens the book
+
+    void Awake() override;
+    void OnDestroy() override;
 
     void RefreshDisplay() override;
     bool CheckPopup() override;
@@ -24,4 +29,7 @@ protected:
         if (callback) callback();
     }
     void QuietClaim() override {}
+
+private:
+    int m_clickId = 0;
 };
