@@ -7,6 +7,7 @@
 #include "meta/LanguageDialog.h"
 #include "meta/LevelSelectionDialog.h"
 #include "meta/NickNameDialog.h"
+#include "meta/chest/RegisterChestComponents.h"
 #include "meta/OnOffSwitch.h"
 #include "meta/SettingsDialog.h"
 #include "meta/challenge/RegisterChallengeComponents.h"
@@ -17,6 +18,7 @@ using namespace engine::registration;
 void RegisterMetaComponents() {
     RegisterPuzzlePageComponents();
     RegisterConfigComponents();  // the templates' localized labels
+    RegisterChestComponents();
     RegisterChallengeComponents();
     REGISTER_COMPONENT(OnOffSwitch,
                        Field("m_track", &OnOffSwitch::m_track),
