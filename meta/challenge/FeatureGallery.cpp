@@ -1,5 +1,6 @@
 #include "meta/challenge/FeatureGallery.h"
 
+#include "config/NumericManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
@@ -19,6 +20,8 @@ using namespace engine;
 void ShowChallengeAndDiscoveryEntries() {
     GameObject* canvas = GameObject::Find("/Canvas");
     if (!canvas || GameObject::Find("/Canvas/FeatureEntries")) return;
+    // The gallery loads only the board's tables; the chests need the hub's.
+    if (!NumericManager::Instance().GetChestPoolItem(3)) NumericManager::Instance().LoadFeatureTables();
     PlayerProfile& profile = DataManager::Instance().GetProfile();
     profile.level = std::max(profile.level, 30);
     for (int color : {0, 1, 2}) DiscoveryBook::SeeRingColor(color);
