@@ -8,9 +8,12 @@
 #include "engine/ui/RectTransform.h"
 #include "meta/challenge/ChallengeDialog.h"
 #include "meta/discovery/DiscoveryBook.h"
+#include "meta/discovery/DiscoveryEntry.h"
 #include "persistence/DataManager.h"
 #include "shell/DebugLog.h"
 #include "shell/managers/Timer.h"
+#include "ui/ButtonsBubble.h"
+#include "ui/MessageTips.h"
 #include "ui/UIPage.h"
 
 #include <algorithm>
@@ -48,6 +51,7 @@ void ShowChallengeAndDiscoveryEntries() {
         const char* name;
         float x;
     } entries[] = {{"Entry/DiscoveryEntry", -150.f}, {"Entry/ChallengeChestEntry", 150.f}};
+    DiscoveryEntry* book = nullptr;
     for (const auto& e : entries) {
         GameObject* go = TryInstantiate(UIPage::LoadUIPrefab(e.name), &strip.transform());
         if (!go) {
@@ -55,5 +59,11 @@ void ShowChallengeAndDiscoveryEntries() {
             continue;
         }
         if (auto* ert = dynamic_cast<RectTransform*>(&go->transform())) ert->SetAnchoredPosition({e.x, 0.f});
+        if (!book) book = go->GetComponent<DiscoveryEntry>();
     }
+    // The gallery's own tip and bubble would stand over the entries.
+    if (MessageTips* tip = MessageTips::m_currentTips.Get()) Destroy(tip->gameObject());
+    if (ButtonsBubble* bubble = ButtonsBubble::Instance.Get()) Destroy(bubble->gameObject());
+    // As the hub does when it comes up: the book's new finds are presented first.
+    if (book && book->CheckPopup()) book->Popup({});
 }
