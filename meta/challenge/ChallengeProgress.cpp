@@ -22,6 +22,8 @@ void Listen() {
 }
 
 void OnRingCollected(int color) {
+    // Boards played without the player's preferences (tools, tests of the board) record nothing.
+    if (!PrefStore::Instance().IsOpen()) return;
     DiscoveryBook::SeeRingColor(color);
     DataManager& data = DataManager::Instance();
     if (data.GetProfile().level < GameConst::ChallengeOpenLevel) return;
