@@ -21,6 +21,7 @@
 #include "config/NumericManager.h"
 #include "meta/chest/ChestGallery.h"
 #include "meta/starmatch/StarMatchEntry.h"
+#include "meta/challenge/FeatureGallery.h"
 #include "puzzle/page/ConfirmQuitDialog.h"
 #include "puzzle/page/LoseDialog.h"
 #include "puzzle/page/NewGameDialog.h"
@@ -256,6 +257,7 @@ public:
         if (Input::GetKeyDown(Key::U)) OpenGalleryCounters(-1);
         if (Input::GetKeyDown(Key::F)) OpenGalleryCounters(5);
         if (Input::GetKeyDown(Key::M)) OpenStarMatch();
+        if (Input::GetKeyDown(Key::K)) ShowChallengeAndDiscoveryEntries();  // the challenge and discovery entries
     }
     const char* TypeName() const override { return "GalleryLevelDialogs"; }
 

@@ -74,6 +74,11 @@
     X(KEY_LIFE_BANK, 591)             \
     X(KEY_LIFE_BANK_EMPTY, 592)       \
     X(KEY_RANK_EMPTY, 593)            \
+    X(KEY_DISCOVERY, 585)             \
+    X(KEY_DISCOVERY_ELEMENTS, 586)    \
+    X(KEY_DISCOVERY_PATTERNS, 587)    \
+    X(KEY_DISCOVERY_NEW, 588)         \
+    X(KEY_DISCOVERY_TAP_ITEM, 589)    \
     X(KEY_INPUT_MORE_N, 642)          \
     X(KEY_SURETO_LEAVE, 644)          \
     X(KEY_NAME_RANGE, 651)            \

@@ -12,6 +12,7 @@
 #include "meta/SettingsDialog.h"
 #include "meta/hub/RegisterHubComponents.h"
 #include "meta/starmatch/RegisterStarMatch.h"
+#include "meta/challenge/RegisterChallengeComponents.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 
 using namespace engine::registration;
@@ -22,6 +23,7 @@ void RegisterMetaComponents() {
     RegisterChestComponents();
     RegisterHubComponents();
     RegisterStarMatchComponents();
+    RegisterChallengeComponents();
     REGISTER_COMPONENT(OnOffSwitch,
                        Field("m_track", &OnOffSwitch::m_track),
                        Field("m_knob", &OnOffSwitch::m_knob),
