@@ -21,6 +21,7 @@
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 #include "meta/DebugPage.h"
 #include "meta/RegisterMetaComponents.h"
+#include "teams/RegisterTeamsComponents.h"
 #include "shell/boot/GlobalStatus.h"
 #include "shell/boot/MultiBoot.h"
 #include "shell/UIConst.h"
@@ -37,6 +38,7 @@ void RegisterComponents() {
     RegisterPuzzleCollectComponents();
     RegisterPuzzlePageComponents();
     RegisterMetaComponents();
+    RegisterTeamsComponents();
 }
 
 namespace {
