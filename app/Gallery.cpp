@@ -237,7 +237,7 @@ void BuildPreviews(Transform& page) {
 //   1 win, 2 lose with a paid skip, 3 quit confirmation, 4 the same after Quit (the list),
 //   5 level start on level 12 (the target), 6-9 level start on level 30 with 0-3 wins in a row,
 //   0 the win-streak tip. S opens the settings dialog, which off the main scene has its home button.
-//   C, U and F the counters with three, unlimited and full lives.
+//   C, U and F the counters with three, unlimited and full lives. T the team page.
 class GalleryLevelDialogs : public Component {
 public:
     void Update() override {
@@ -251,6 +251,8 @@ public:
         if (Input::GetKeyDown(Key::C)) OpenGalleryCounters(3);
         if (Input::GetKeyDown(Key::U)) OpenGalleryCounters(-1);
         if (Input::GetKeyDown(Key::F)) OpenGalleryCounters(5);
+        // The team page over the gallery, on the team records of the data folder.
+        if (Input::GetKeyDown(Key::T)) UIPage::CreateFromPrefab("TeamPage", true);
     }
     const char* TypeName() const override { return "GalleryLevelDialogs"; }
 
