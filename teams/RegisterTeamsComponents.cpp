@@ -68,6 +68,7 @@ void RegisterTeamsComponents() {
                        Field("m_memberPrefab", &TeamInfoDialog::m_memberPrefab),
                        Field("m_memberSelfPrefab", &TeamInfoDialog::m_memberSelfPrefab),
                        Field("m_countText", &TeamInfoDialog::m_countText),
+                       Field("m_emptyObj", &TeamInfoDialog::m_emptyObj),
                        Field("m_editBtn", &TeamInfoDialog::m_editBtn),
                        Field("m_joinBtn", &TeamInfoDialog::m_joinBtn),
                        Field("m_leaveBtn", &TeamInfoDialog::m_leaveBtn));

@@ -97,6 +97,7 @@ void TeamInfoDialog::Refresh() {
             }
         }
     }
+    if (GameObject* empty = m_emptyObj.Get()) empty->SetActive(m_member_list.empty());
     Team::SetLine(m_countText, Team::CountText(m_member_list.empty() ? m_team_data.count
                                                                      : static_cast<int>(m_member_list.size())));
 

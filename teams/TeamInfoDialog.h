@@ -31,6 +31,7 @@ public:
     std::string m_memberPrefab = "UI/1080/TeamMemberItem";
     std::string m_memberSelfPrefab = "UI/1080/TeamMemberSelfItem";
     engine::Ref<engine::Text> m_countText;
+    engine::Ref<engine::GameObject> m_emptyObj;  // shown while no member is listed
     engine::Ref<engine::Button> m_editBtn;
     engine::Ref<engine::Button> m_joinBtn;
     engine::Ref<engine::Button> m_leaveBtn;

@@ -7,10 +7,12 @@
 #include "persistence/DataManager.h"
 #include "shell/EventBus.h"
 #include "shell/managers/Timer.h"
+#include "teams/ListMembersView.h"
 #include "teams/ListTeamsView.h"
 #include "teams/TeamCreateView.h"
 #include "teams/TeamInfoDialog.h"
 #include "teams/TeamItem.h"
+#include "teams/TeamMemberItem.h"
 #include "teams/TeamModifyDialog.h"
 #include "teams/TeamPage.h"
 #include "teams/TeamTransferDialog.h"
@@ -399,6 +401,68 @@ TEST_F(TeamInfoTest, JoinChecksTheLevelsAndMovesOverThroughTheTransferDialog) {
         }
         Destroy(dlg->gameObject());
         Frames(1);
+    }
+}
+
+// Member rows: gold, silver and bronze for the first three, the player's own row from its own
+// template, the blocked marker only inside the member list.
+TEST_F(TeamInfoTest, MemberRowsShowRankSelfAndBlocked) {
+    SetPlayer(40);
+    JoinFixtureTeam();
+    DataManager::Instance().GetBlackList() = BlackList{"p-leo"};
+    std::vector<AccountInfo> members;
+    for (auto [id, name, level] : {std::tuple{"p-ana", "Ana", 88}, std::tuple{"p-me", "Mia", 40}, std::tuple{"p-leo", "Leo", 31},
+                                   std::tuple{"p-sam", "Sam", 27}, std::tuple{"p-kim", "Kim", 26}}) {
+        AccountInfo a;
+        a.Id = id;
+        a.displayName = name;
+        a.level = level;
+        a.credit = level / 2;
+        members.push_back(a);
+    }
+    const struct {
+        const char* sprite;
+        bool self;
+        bool blocked;
+    } expected[] = {{"Sprite/ui2/round5", false, false},
+                    {"Sprite/ui2/round6", true, false},
+                    {"Sprite/ui2/round7", false, true},
+                    {"Sprite/ui2/round8", false, false},
+                    {"Sprite/ui2/round8", false, false}};
+
+    TeamPage* page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    TapTab(*page, TeamPage::MyTeam);
+    auto* list = View<ListMembersView>(*page, TeamPage::MyTeam);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(service.Count("members"), 1);
+    EXPECT_EQ(service.calls.back().arg, "t-knot");
+    EXPECT_TRUE(Shown(list->m_empty));
+    list->m_dataList = AccountInfoList{};
+    list->m_dataList->list.assign(members.begin(), members.end());
+    list->RefreshDisplay();
+    EXPECT_EQ(list->m_count->text(), "5/50");
+    ASSERT_EQ(list->Rows().size(), 5u);
+
+    TeamInfoDialog* dlg = Info(DataManager::Instance().GetGroupInfo());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(Shown(dlg->m_emptyObj));
+    dlg->HandlePullTeamMemberListCallBack(members);
+    EXPECT_FALSE(Shown(dlg->m_emptyObj));
+    EXPECT_EQ(dlg->m_countText->text(), "5/50");
+
+    for (size_t i = 0; i < members.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto* row = list->Rows()[i]->GetComponent<TeamMemberItem>();
+        auto* infoRow = dlg->m_obj_list[i]->GetComponent<TeamMemberItem>();
+        ASSERT_TRUE(row && infoRow);
+        EXPECT_EQ(row->m_rankIcon->sprite(), expected[i].sprite);
+        EXPECT_EQ(row->m_posText->text(), std::to_string(i + 1));
+        EXPECT_EQ(row->m_nameText->text(), members[i].displayName.value());
+        EXPECT_EQ(row->gameObject().name().find("Self") != std::string::npos, expected[i].self);
+        EXPECT_EQ(Shown(row->mBlockObj), expected[i].blocked);
+        EXPECT_FALSE(Shown(infoRow->mBlockObj));
+        EXPECT_EQ(Shown(row->m_leaderObj), expected[i].self) << "the player founded the fixture team";
     }
 }
 
