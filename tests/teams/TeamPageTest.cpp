@@ -7,6 +7,7 @@
 #include "persistence/DataManager.h"
 #include "shell/EventBus.h"
 #include "shell/managers/Timer.h"
+#include "teams/JoinTeamDialog.h"
 #include "teams/ListMembersView.h"
 #include "teams/ListTeamsView.h"
 #include "teams/TeamCreateView.h"
@@ -402,6 +403,39 @@ TEST_F(TeamInfoTest, JoinChecksTheLevelsAndMovesOverThroughTheTransferDialog) {
         Destroy(dlg->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(TeamInfoTest, TransferNoAndTheInvitationsButton) {
+    SetPlayer(40);
+    JoinFixtureTeam();
+    TeamInfoDialog* dlg = Info(Other());
+    ASSERT_NE(dlg, nullptr);
+    Tap(dlg->m_joinBtn.Get());
+    Frames(20);
+    Ref<TeamTransferDialog> transfer(FindObjectOfType<TeamTransferDialog>());
+    ASSERT_TRUE(transfer);
+    Tap(transfer->m_no_btn.Get());
+    Frames(20);
+    EXPECT_FALSE(transfer && transfer->IsOnStack());
+    EXPECT_EQ(service.Count("join"), 0);
+    Destroy(dlg->gameObject());
+    Frames(1);
+
+    std::vector<std::tuple<int, int, int>> navigated;
+    const int handle = EventBus::Navigate.Add([&](int page, int tab, int section) { navigated.emplace_back(page, tab, section); });
+    for (bool close : {false, true}) {
+        SCOPED_TRACE(close);
+        Ref<JoinTeamDialog> join(Open<JoinTeamDialog>("JoinTeamDialog"));
+        ASSERT_TRUE(join);
+        join->Show(close);
+        Frames(20);
+        EXPECT_EQ(Shown(join->m_closeBtnObj), close);
+        Tap(join->m_joinBtn.Get());
+        Frames(20);
+        EXPECT_FALSE(join && join->IsOnStack());
+    }
+    EventBus::Navigate.Remove(handle);
+    EXPECT_EQ(navigated, (std::vector<std::tuple<int, int, int>>{{3, 0, 0}, {3, 0, 0}}));
 }
 
 // Member rows: gold, silver and bronze for the first three, the player's own row from its own
