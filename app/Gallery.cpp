@@ -241,8 +241,8 @@ void BuildPreviews(Transform& page) {
 //   5 level start on level 12 (the target), 6-9 level start on level 30 with 0-3 wins in a row,
 //   0 the win-streak tip. S opens the settings dialog, which off the main scene has its home button.
 //   C, U and F the counters with three, unlimited and full lives; O, R and E the chests (ChestGallery.h).
-//   C, U and F the counters with three, unlimited and full lives. M the star match as the hub shows it:
-//   its entry at the top right (from level 31) and its first-time popup, else the entry's tap.
+//   M the star match as the hub shows it: its entry at the top right (from level 31) and its first-time
+//   popup, else the entry's tap. K the challenge and discovery entries. T the team page.
 class GalleryLevelDialogs : public Component {
 public:
     void Update() override {
@@ -258,6 +258,8 @@ public:
         if (Input::GetKeyDown(Key::F)) OpenGalleryCounters(5);
         if (Input::GetKeyDown(Key::M)) OpenStarMatch();
         if (Input::GetKeyDown(Key::K)) ShowChallengeAndDiscoveryEntries();  // the challenge and discovery entries
+        // The team page over the gallery, on the team records of the data folder.
+        if (Input::GetKeyDown(Key::T)) UIPage::CreateFromPrefab("TeamPage", true);
     }
     const char* TypeName() const override { return "GalleryLevelDialogs"; }
 

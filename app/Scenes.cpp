@@ -23,6 +23,7 @@
 #include "meta/DebugPage.h"
 #include "meta/RegisterMetaComponents.h"
 #include "meta/hub/HubScene.h"
+#include "teams/RegisterTeamsComponents.h"
 #include "shell/boot/GlobalStatus.h"
 #include "shell/boot/MultiBoot.h"
 #include "shell/UIConst.h"
@@ -40,6 +41,7 @@ void RegisterComponents() {
     RegisterPuzzleCollectComponents();
     RegisterPuzzlePageComponents();
     RegisterMetaComponents();
+    RegisterTeamsComponents();
 }
 
 namespace {

@@ -79,10 +79,48 @@
     X(KEY_DISCOVERY_PATTERNS, 587)    \
     X(KEY_DISCOVERY_NEW, 588)         \
     X(KEY_DISCOVERY_TAP_ITEM, 589)    \
+    X(KEY_TEAM_LIST, 616)             \
+    X(KEY_TEAM_CREATE, 617)           \
+    X(KEY_TEAM_SEARCH, 618)           \
+    X(KEY_TEAM_CHAT, 619)             \
+    X(KEY_MY_TEAM, 620)               \
+    X(KEY_TEAM_SEARCH_HINT, 621)      \
+    X(KEY_NO_TEAMS, 622)              \
+    X(KEY_TEAM_NAME, 623)             \
+    X(KEY_TEAM_DESC, 624)             \
+    X(KEY_REQUIRED_LEVEL, 625)        \
+    X(KEY_TEAM_JOIN, 626)             \
+    X(KEY_TEAM_LEAVE, 627)            \
+    X(KEY_TEAM_EDIT, 628)             \
+    X(KEY_TEAM_SAVE, 629)             \
+    X(KEY_TEAM_MEMBERS, 630)          \
+    X(KEY_TEAM_SCORE, 631)            \
+    X(KEY_TEAM_HELPS, 632)            \
+    X(KEY_TEAM_INFO, 633)             \
+    X(KEY_CHANGE_TEAM, 634)           \
+    X(KEY_CHANGE_TEAM_TEXT, 635)      \
+    X(KEY_JOIN_A_TEAM, 636)           \
+    X(KEY_JOIN_A_TEAM_TEXT, 637)      \
+    X(KEY_NO_CONNECTION, 638)         \
+    X(KEY_ASK_FOR_HELP, 639)          \
+    X(KEY_TEAM_HELP, 640)             \
+    X(KEY_TEAM_SEND, 641)             \
     X(KEY_INPUT_MORE_N, 642)          \
+    X(KEY_CHAT_HINT, 643)             \
     X(KEY_SURETO_LEAVE, 644)          \
+    X(KEY_HIDE_NOTICES, 645)          \
+    X(KEY_ASKS_FOR_LIVES, 646)        \
+    X(KEY_CHAT_EMPTY, 647)            \
+    X(KEY_TEAM_BADGE, 648)            \
+    X(KEY_CHOOSE_BADGE, 649)          \
+    X(KEY_NEXT_REQUEST, 650)          \
     X(KEY_NAME_RANGE, 651)            \
+    X(KEY_REQUIRED_LEVEL_TIP, 652)    \
     X(KEY_DESC_MAXLEN, 653)           \
+    X(KEY_TEAM_DETAILS, 654)          \
+    X(KEY_NO_MEMBERS, 655)            \
+    X(KEY_CREATE_TEAM, 656)           \
+    X(KEY_EDIT_TEAM, 657)             \
     X(KEY_TEAM_UNLOCKLEVEL, 665)      \
     X(KEY_PASS_MORELEVEL, 666)        \
     X(KEY_MORETHAN_N_LIFE, 680)       \
