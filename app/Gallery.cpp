@@ -19,7 +19,12 @@
 #include "engine/input/Input.h"
 #include "config/LocManager.h"
 #include "config/NumericManager.h"
+#include "meta/ads/GetMoreLivesDialog.h"
+#include "persistence/DataManager.h"
 #include "puzzle/page/ConfirmQuitDialog.h"
+#include "services/ads/AdManager.h"
+#include "shell/EventBus.h"
+#include "shell/managers/Timer.h"
 #include "puzzle/page/LoseDialog.h"
 #include "puzzle/page/NewGameDialog.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
@@ -237,7 +242,7 @@ void BuildPreviews(Transform& page) {
 //   1 win, 2 lose with a paid skip, 3 quit confirmation, 4 the same after Quit (the list),
 //   5 level start on level 12 (the target), 6-9 level start on level 30 with 0-3 wins in a row,
 //   0 the win-streak tip. S opens the settings dialog, which off the main scene has its home button.
-//   C, U and F the counters with three, unlimited and full lives.
+//   C, U and F the counters with three, unlimited and full lives; L the lives refill dialog with no lives.
 class GalleryLevelDialogs : public Component {
 public:
     void Update() override {
@@ -251,6 +256,18 @@ public:
         if (Input::GetKeyDown(Key::C)) OpenGalleryCounters(3);
         if (Input::GetKeyDown(Key::U)) OpenGalleryCounters(-1);
         if (Input::GetKeyDown(Key::F)) OpenGalleryCounters(5);
+        // The lives refill dialog with no life left, ads switched on (a video is ready a moment later).
+        if (Input::GetKeyDown(Key::L)) {
+            PlayerProfile& profile = DataManager::Instance().GetProfile();
+            profile.life = 0;
+            if (profile.coins < 250) profile.coins = 250;
+            // The next life half an hour away, or the lives clock would refill them at its next tick.
+            Timer::Save(enTimer::LifeNextRenew,
+                        nrbf::DateTime::FromTicks(Timer::Now().Ticks() + int64_t{Timer::LifeRenewSeconds} * nrbf::DateTime::kTicksPerSecond));
+            EventBus::ProfileChange.Invoke();
+            AdManager::StartFromSettings();
+            GetMoreLivesDialog::Open(100);
+        }
     }
     const char* TypeName() const override { return "GalleryLevelDialogs"; }
 
