@@ -53,8 +53,17 @@ void AdsSdk::SetLoadBehaviour(double fillRate, double loadSeconds, double houseA
 }
 
 void AdsSdk::InitializeSdk() {
-    if (m_initialized || m_initializing) {
-        DebugLog::LogWarning("initialise: already initialised or initialising", LogModule);
+    if (m_initializing) {
+        DebugLog::LogWarning("initialise: already initialising", LogModule);
+        return;
+    }
+    if (m_initialized) {
+        // Started before (a manager that went and came back): it hears the completion again.
+        Queue([this] {
+            SdkConfiguration config;
+            config.consentDialogState = m_consentRules;
+            OnSdkInitializedEvent.Invoke(config);
+        });
         return;
     }
     if (!AdsSettings::IsValidSdkKey(m_sdkKey)) {
@@ -84,7 +93,12 @@ void AdsSdk::Load(const std::string& unitId, AdKind kind) {
         Queue([this, unitId, kind, error] { For(kind).OnAdLoadFailedEvent.Invoke(unitId, error); });
         return;
     }
-    if (unit.state == UnitState::Loading || unit.state == UnitState::Ready || unit.state == UnitState::Showing) return;
+    if (unit.state == UnitState::Ready) {
+        // Already loaded: it says so again, so whoever asked hears that it is ready.
+        Queue([this, unitId, kind] { For(kind).OnAdLoadedEvent.Invoke(unitId, AdInfo{}); });
+        return;
+    }
+    if (unit.state == UnitState::Loading || unit.state == UnitState::Showing) return;
     unit.state = UnitState::Loading;
     unit.loadDue = m_clock + m_loadSeconds;
     ++unit.loads;

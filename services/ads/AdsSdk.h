@@ -95,12 +95,12 @@ public:
     void SetLoadBehaviour(double fillRate, double loadSeconds, double houseAdSeconds);
     void SetConsentRules(ConsentDialogState state) { m_consentRules = state; }
     // Reports OnSdkInitializedEvent at the next frame. A missing or malformed key is refused (logged, no
-    // callback); a second call while initialising or once done changes nothing.
+    // callback); a call while initialising changes nothing, one once done reports the completion again.
     void InitializeSdk();
     bool IsInitialized() const { return m_initialized; }
 
-    // ---- Ads by unit id. A load of a unit that is loading or loaded changes nothing; a load before
-    // initialisation reports a failure.
+    // ---- Ads by unit id. A load of a unit that is loading or on screen changes nothing, one of a loaded
+    // unit reports it loaded again; a load before initialisation reports a failure.
     void LoadRewardedAd(const std::string& unitId) { Load(unitId, AdKind::Rewarded); }
     bool IsRewardedAdReady(const std::string& unitId) const { return IsReady(unitId, AdKind::Rewarded); }
     void ShowRewardedAd(const std::string& unitId) { Show(unitId, AdKind::Rewarded); }

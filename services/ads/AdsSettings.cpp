@@ -58,7 +58,9 @@ void ReadAdsFile(AdsSettings& s, const std::string& path) {
         AdsSettingsError(source + " is not a JSON object; using the other settings");
         return;
     }
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        const std::string key = item.key();
+        const nlohmann::json& value = item.value();
         auto wrongType = [&](const char* type) { AdsSettingsError(source + ": \"" + key + "\" is not " + type); };
         if (key == AdsSettings::SdkKeyKey || key == AdsSettings::RewardUnitKey || key == AdsSettings::InterstitialUnitKey) {
             if (!value.is_string()) {
