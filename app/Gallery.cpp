@@ -265,6 +265,16 @@ public:
             Timer::Save(enTimer::LifeNextRenew,
                         nrbf::DateTime::FromTicks(Timer::Now().Ticks() + int64_t{Timer::LifeRenewSeconds} * nrbf::DateTime::kTicksPerSecond));
             EventBus::ProfileChange.Invoke();
+            // The counter bar behind it, so the lives can be seen coming back.
+            GameObject* canvas = GameObject::Find("/Canvas");
+            if (MessageTips* tip = MessageTips::m_currentTips.Get()) tip->Close();
+            if (ButtonsBubble* bubble = ButtonsBubble::Instance.Get()) bubble->gameObject().SetActive(false);
+            if (canvas && !canvas->transform().Find("LivesBar")) {
+                GameObject& page = GameObject::Create("LivesBar", &canvas->transform());
+                page.AddComponent<RectTransform>().StretchToParent();
+                page.AddComponent<Image>().SetSprite("Sprite/ui/bg_sky");
+                TryInstantiate(UIPage::LoadUIPrefab("ProfileAssetCounters"), &page.transform());
+            }
             AdManager::StartFromSettings();
             GetMoreLivesDialog::Open(100);
         }
