@@ -13,13 +13,13 @@ using namespace engine;
 
 namespace {
 
-std::string Fixed(double v, int digits) {
+std::string DebuggerFixed(double v, int digits) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.*f", digits, v);
     return buf;
 }
 
-const char* ConsentName(AdsSdk::ConsentDialogState s) {
+const char* DebuggerConsentName(AdsSdk::ConsentDialogState s) {
     switch (s) {
         case AdsSdk::ConsentDialogState::Applies: return "apply";
         case AdsSdk::ConsentDialogState::DoesNotApply: return "do not apply";
@@ -49,13 +49,13 @@ std::string MediationDebuggerPage::InfoText() {
     out += std::string("  network: ") + (Device::HasInternet() ? "online" : "offline") + "\n";
     out += "  networks: house ads (local layer)\n";
     out += "CONSENT\n";
-    out += std::string("  rules: ") + ConsentName(sdk->ConsentRules()) + "\n";
+    out += std::string("  rules: ") + DebuggerConsentName(sdk->ConsentRules()) + "\n";
     out += std::string("  has user consent: ") + (sdk->HasUserConsent() ? "yes" : "no") + "\n";
     out += std::string("  do not sell: ") + (sdk->IsDoNotSell() ? "yes" : "no") + "\n";
     out += "LOADING\n";
-    out += "  fill rate: " + Fixed(sdk->FillRate() * 100.0, 0) + "%\n";
-    out += "  load time: " + Fixed(sdk->LoadSeconds(), 1) + " s\n";
-    out += "  house ad: " + Fixed(sdk->HouseAdSeconds(), 0) + " s\n";
+    out += "  fill rate: " + DebuggerFixed(sdk->FillRate() * 100.0, 0) + "%\n";
+    out += "  load time: " + DebuggerFixed(sdk->LoadSeconds(), 1) + " s\n";
+    out += "  house ad: " + DebuggerFixed(sdk->HouseAdSeconds(), 0) + " s\n";
     out += "AD UNITS\n";
     const auto units = sdk->Units();
     if (units.empty()) out += "  (none asked for yet)\n";
@@ -74,7 +74,7 @@ std::string MediationDebuggerPage::InfoText() {
         out += std::string("  rewarded ready: ") + (ads && ads->IsReady(AdManager::REWARDVIDEO) ? "yes" : "no") + "\n";
         if (ads)
             for (const auto& [type, left] : ads->ScheduledLoads())
-                out += "  retry of type " + std::to_string(type) + " in " + Fixed(left, 0) + " s\n";
+                out += "  retry of type " + std::to_string(type) + " in " + DebuggerFixed(left, 0) + " s\n";
     }
     return out;
 }

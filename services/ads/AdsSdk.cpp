@@ -18,7 +18,7 @@ std::function<void()>& DebuggerPresenter() {
     static std::function<void()> presenter;
     return presenter;
 }
-const char* KindName(AdsSdk::AdKind kind) { return kind == AdsSdk::AdKind::Rewarded ? "rewarded" : "interstitial"; }
+const char* AdsKindName(AdsSdk::AdKind kind) { return kind == AdsSdk::AdKind::Rewarded ? "rewarded" : "interstitial"; }
 
 }  // namespace
 
@@ -127,7 +127,7 @@ bool AdsSdk::IsReady(const std::string& unitId, AdKind kind) const {
 
 void AdsSdk::Show(const std::string& unitId, AdKind kind) {
     auto fail = [this, unitId, kind](ErrorInfo error) {
-        DebugLog::LogWarning(std::string("show ") + KindName(kind) + ": " + error.message, LogModule);
+        DebugLog::LogWarning(std::string("show ") + AdsKindName(kind) + ": " + error.message, LogModule);
         Queue([this, unitId, kind, error] { For(kind).OnAdDisplayFailedEvent.Invoke(unitId, error, AdInfo{}); });
     };
     if (!IsReady(unitId, kind)) return fail({AdNotReady, "no ad is ready"});

@@ -14,7 +14,7 @@ namespace {
 void AdsSettingsError(const std::string& text) { DebugLog::LogError(text, AdsSettings::LogModule); }
 
 // A secret: the log says where a refused value came from, never what it was.
-void TakeSecret(std::string& target, const std::string& value, bool (*valid)(std::string_view), std::string_view what,
+void AdsTakeSecret(std::string& target, const std::string& value, bool (*valid)(std::string_view), std::string_view what,
                 std::string_view source, std::string_view form) {
     if (valid(value)) {
         target = value;
@@ -24,7 +24,7 @@ void TakeSecret(std::string& target, const std::string& value, bool (*valid)(std
                      "; keeping the one before");
 }
 
-void TakeNumber(double& target, double value, double lo, double hi, std::string_view what, std::string_view source) {
+void AdsTakeNumber(double& target, double value, double lo, double hi, std::string_view what, std::string_view source) {
     if (value >= lo && value <= hi) {
         target = value;
         return;
@@ -33,7 +33,7 @@ void TakeNumber(double& target, double value, double lo, double hi, std::string_
                      std::to_string(hi) + "; keeping " + std::to_string(target));
 }
 
-std::optional<double> ParseNumber(const std::string& text) {
+std::optional<double> AdsParseNumber(const std::string& text) {
     double value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -68,11 +68,11 @@ void ReadAdsFile(AdsSettings& s, const std::string& path) {
                 continue;
             }
             const std::string v = value.get<std::string>();
-            if (key == AdsSettings::SdkKeyKey) TakeSecret(s.sdkKey, v, AdsSettings::IsValidSdkKey, "the SDK key", source, kKeyForm);
+            if (key == AdsSettings::SdkKeyKey) AdsTakeSecret(s.sdkKey, v, AdsSettings::IsValidSdkKey, "the SDK key", source, kKeyForm);
             else if (key == AdsSettings::RewardUnitKey)
-                TakeSecret(s.rewardUnitId, v, AdsSettings::IsValidUnitId, "the rewarded unit id", source, kUnitForm);
+                AdsTakeSecret(s.rewardUnitId, v, AdsSettings::IsValidUnitId, "the rewarded unit id", source, kUnitForm);
             else
-                TakeSecret(s.interstitialUnitId, v, AdsSettings::IsValidUnitId, "the interstitial unit id", source, kUnitForm);
+                AdsTakeSecret(s.interstitialUnitId, v, AdsSettings::IsValidUnitId, "the interstitial unit id", source, kUnitForm);
         } else if (key == AdsSettings::EnabledKey) {
             if (!value.is_boolean()) wrongType("true or false");
             else s.enabled = value.get<bool>();
@@ -83,9 +83,9 @@ void ReadAdsFile(AdsSettings& s, const std::string& path) {
                 continue;
             }
             const double v = value.get<double>();
-            if (key == AdsSettings::FillRateKey) TakeNumber(s.fillRate, v, 0, 1, "the fill rate", source);
-            else if (key == AdsSettings::LoadSecondsKey) TakeNumber(s.loadSeconds, v, 0, 60, "the load time", source);
-            else TakeNumber(s.houseAdSeconds, v, 1, 120, "the house ad's length", source);
+            if (key == AdsSettings::FillRateKey) AdsTakeNumber(s.fillRate, v, 0, 1, "the fill rate", source);
+            else if (key == AdsSettings::LoadSecondsKey) AdsTakeNumber(s.loadSeconds, v, 0, 60, "the load time", source);
+            else AdsTakeNumber(s.houseAdSeconds, v, 1, 120, "the house ad's length", source);
         } else if (key == AdsSettings::ConsentRulesKey) {
             const std::string v = value.is_string() ? value.get<std::string>() : std::string();
             if (v == "unknown") s.consentRules = 0;
@@ -116,11 +116,11 @@ AdsSettings AdsSettings::Load(const Environment& environment) {
         return value;
     };
     if (auto path = variable(SettingsFileVariable)) ReadAdsFile(s, *path);
-    if (auto v = variable(SdkKeyVariable)) TakeSecret(s.sdkKey, *v, IsValidSdkKey, "the SDK key", SdkKeyVariable, kKeyForm);
+    if (auto v = variable(SdkKeyVariable)) AdsTakeSecret(s.sdkKey, *v, IsValidSdkKey, "the SDK key", SdkKeyVariable, kKeyForm);
     if (auto v = variable(RewardUnitVariable))
-        TakeSecret(s.rewardUnitId, *v, IsValidUnitId, "the rewarded unit id", RewardUnitVariable, kUnitForm);
+        AdsTakeSecret(s.rewardUnitId, *v, IsValidUnitId, "the rewarded unit id", RewardUnitVariable, kUnitForm);
     if (auto v = variable(InterstitialUnitVariable))
-        TakeSecret(s.interstitialUnitId, *v, IsValidUnitId, "the interstitial unit id", InterstitialUnitVariable, kUnitForm);
+        AdsTakeSecret(s.interstitialUnitId, *v, IsValidUnitId, "the interstitial unit id", InterstitialUnitVariable, kUnitForm);
     const struct {
         const char* name;
         double* target;
@@ -132,7 +132,7 @@ AdsSettings AdsSettings::Load(const Environment& environment) {
     for (const auto& n : numbers) {
         auto v = variable(n.name);
         if (!v) continue;
-        if (auto number = ParseNumber(*v)) TakeNumber(*n.target, *number, n.lo, n.hi, n.what, n.name);
+        if (auto number = AdsParseNumber(*v)) AdsTakeNumber(*n.target, *number, n.lo, n.hi, n.what, n.name);
         else AdsSettingsError(std::string(n.name) + " is not a number: \"" + *v + "\"");
     }
     return s;
