@@ -235,6 +235,33 @@ TEST_F(GetMoreLivesDialogTest, LivesForAVideoWatchedNotForOneClosedEarly) {
     EXPECT_FALSE(IsUp(dlg));
 }
 
+// However the house ad goes (the back key, or its page destroyed with its scene) the SDK hears that it is
+// off the screen, so the next video loads instead of the spent one blocking every later show.
+TEST_F(GetMoreLivesDialogTest, AHouseAdThatGoesAnyWayLetsTheNextVideoLoad) {
+    AdsOn();
+    AdsSdk* sdk = AdsSdk::Find();
+    ASSERT_NE(sdk, nullptr);
+    const struct {
+        const char* how;
+        void (*end)(HouseAdPage&);
+    } cases[] = {{"back key", [](HouseAdPage& p) { p.CancelPage(); }},
+                 {"destroyed", [](HouseAdPage& p) { Destroy(p.gameObject()); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(AdManager::Instance()->ShowAd(AdManager::ANY));
+        Seconds(0.2);
+        HouseAdPage* ad = HouseAdPage::Current();
+        ASSERT_NE(ad, nullptr);
+        EXPECT_TRUE(sdk->IsShowing());
+        c.end(*ad);
+        Seconds(0.5);
+        EXPECT_FALSE(sdk->IsShowing());
+        EXPECT_EQ(HouseAdPage::Current(), nullptr);
+        EXPECT_TRUE(AdManager::Instance()->IsReady(AdManager::ANY));
+        EXPECT_EQ(Life(), 0);
+    }
+}
+
 // The developer page shows a video through the manager and opens the mediation debugger, whose text
 // tells the SDK's state and the units' without naming the key or a unit id.
 TEST_F(GetMoreLivesDialogTest, DeveloperPageShowsAnAdAndTheMediationDebugger) {

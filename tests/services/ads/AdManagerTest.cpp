@@ -76,14 +76,14 @@ protected:
     void Step(double seconds) {
         const int frames = static_cast<int>(std::lround(seconds / kDt));
         for (int i = 0; i < frames; ++i) {
-            m_now = nrbf::DateTime::FromTicks(m_now.Ticks() + static_cast<int64_t>(kDt * 1e7));
+            m_now = nrbf::DateTime::FromTicks(m_now.Ticks() + std::llround(kDt * 1e7));
             engine.Tick(kDt);
         }
     }
     void Frame() { Step(kDt); }
     // Moves only the clock, as a phone's wall clock runs while an ad covers the game.
     void Wait(double seconds) {
-        m_now = nrbf::DateTime::FromTicks(m_now.Ticks() + static_cast<int64_t>(seconds * 1e7));
+        m_now = nrbf::DateTime::FromTicks(m_now.Ticks() + std::llround(seconds * 1e7));
     }
     void EnableAndLoad() {
         Ads().EnableAd(true);
@@ -145,6 +145,10 @@ TEST_F(AdManagerTest, TheRewardRaisesWatchedBeforeTheClose) {
     Sdk().ReportDisplayed(show);
     Frame();
     EXPECT_EQ(TakeGlobal(), (std::vector<int>{EVENT_GLOBAL_AD_OPENED, EVENT_GLOBAL_AD_CHANGED}));
+    Sdk().ReportClicked(show);
+    Sdk().ReportClicked(show + 1);  // not the ad on screen
+    Frame();
+    EXPECT_EQ(TakeGlobal(), (std::vector<int>{EVENT_GLOBAL_AD_CLICKED, EVENT_GLOBAL_AD_CHANGED}));
     Wait(25.0);
     Sdk().ReportRewardEarned(show);
     Sdk().ReportRewardEarned(show);  // once per show
