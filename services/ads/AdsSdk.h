@@ -17,6 +17,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "services/ads/AdsSettings.h"
 #include "shell/Event.h"
 
 #include <functional>
@@ -75,7 +76,7 @@ public:
     struct ShowRequest {
         int showId = 0;
         AdKind kind = AdKind::Rewarded;
-        double seconds = 25.0;  // until the reward is earned
+        double seconds = AdsSettings::DefaultHouseAdSeconds;  // until the reward is earned
     };
     // Puts the house ad up; false when it cannot (the show then fails). Installed by the game's UI.
     using Presenter = std::function<bool(const ShowRequest&)>;
@@ -170,9 +171,9 @@ private:
 
     std::string m_sdkKey;
     std::string m_userId;
-    double m_fillRate = 1.0;
-    double m_loadSeconds = 1.5;
-    double m_houseAdSeconds = 25.0;
+    double m_fillRate = AdsSettings::DefaultFillRate;
+    double m_loadSeconds = AdsSettings::DefaultLoadSeconds;
+    double m_houseAdSeconds = AdsSettings::DefaultHouseAdSeconds;
     ConsentDialogState m_consentRules = ConsentDialogState::Unknown;
     bool m_initialized = false;
     bool m_initializing = false;

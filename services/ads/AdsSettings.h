@@ -50,14 +50,18 @@ struct AdsSettings {
     std::string sdkKey{DefaultSdkKey};
     std::string rewardUnitId{DefaultRewardUnitId};
     std::string interstitialUnitId{DefaultInterstitialUnitId};
+    static constexpr double DefaultFillRate = 1.0;
+    static constexpr double DefaultLoadSeconds = 1.5;
+    static constexpr double DefaultHouseAdSeconds = 25.0;
+
     // Ads switched on when the game starts (the developer page switches them during a session).
     bool enabled = true;
     // The share of loads that bring an ad, 0 to 1.
-    double fillRate = 1.0;
+    double fillRate = DefaultFillRate;
     // How long a load takes before it reports, 0 to 60 seconds.
-    double loadSeconds = 1.5;
+    double loadSeconds = DefaultLoadSeconds;
     // How long the house ad runs before its reward is earned, 1 to 120 seconds.
-    double houseAdSeconds = 25.0;
+    double houseAdSeconds = DefaultHouseAdSeconds;
     // What the SDK reports at initialisation: 0 not determined, 1 consent rules apply, 2 they do not.
     int consentRules = 0;
 
