@@ -22,7 +22,12 @@
 #include "meta/chest/ChestGallery.h"
 #include "meta/starmatch/StarMatchEntry.h"
 #include "meta/challenge/FeatureGallery.h"
+#include "meta/ads/GetMoreLivesDialog.h"
+#include "persistence/DataManager.h"
 #include "puzzle/page/ConfirmQuitDialog.h"
+#include "services/ads/AdManager.h"
+#include "shell/EventBus.h"
+#include "shell/managers/Timer.h"
 #include "puzzle/page/LoseDialog.h"
 #include "puzzle/page/NewGameDialog.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
@@ -242,7 +247,8 @@ void BuildPreviews(Transform& page) {
 //   0 the win-streak tip. S opens the settings dialog, which off the main scene has its home button.
 //   C, U and F the counters with three, unlimited and full lives; O, R and E the chests (ChestGallery.h).
 //   M the star match as the hub shows it: its entry at the top right (from level 31) and its first-time
-//   popup, else the entry's tap. K the challenge and discovery entries. T the team page.
+//   popup, else the entry's tap. K the challenge and discovery entries. T the team page. L the lives
+//   refill dialog with no lives.
 class GalleryLevelDialogs : public Component {
 public:
     void Update() override {
@@ -260,6 +266,28 @@ public:
         if (Input::GetKeyDown(Key::K)) ShowChallengeAndDiscoveryEntries();  // the challenge and discovery entries
         // The team page over the gallery, on the team records of the data folder.
         if (Input::GetKeyDown(Key::T)) UIPage::CreateFromPrefab("TeamPage", true);
+        // The lives refill dialog with no life left, ads switched on (a video is ready a moment later).
+        if (Input::GetKeyDown(Key::L)) {
+            PlayerProfile& profile = DataManager::Instance().GetProfile();
+            profile.life = 0;
+            if (profile.coins < 250) profile.coins = 250;
+            // The next life half an hour away, or the lives clock would refill them at its next tick.
+            Timer::Save(enTimer::LifeNextRenew,
+                        nrbf::DateTime::FromTicks(Timer::Now().Ticks() + int64_t{Timer::LifeRenewSeconds} * nrbf::DateTime::kTicksPerSecond));
+            EventBus::ProfileChange.Invoke();
+            // The counter bar behind it, so the lives can be seen coming back.
+            GameObject* canvas = GameObject::Find("/Canvas");
+            if (MessageTips* tip = MessageTips::m_currentTips.Get()) tip->Close();
+            if (ButtonsBubble* bubble = ButtonsBubble::Instance.Get()) bubble->gameObject().SetActive(false);
+            if (canvas && !canvas->transform().Find("LivesBar")) {
+                GameObject& page = GameObject::Create("LivesBar", &canvas->transform());
+                page.AddComponent<RectTransform>().StretchToParent();
+                page.AddComponent<Image>().SetSprite("Sprite/ui/bg_sky");
+                TryInstantiate(UIPage::LoadUIPrefab("ProfileAssetCounters"), &page.transform());
+            }
+            AdManager::StartFromSettings();
+            GetMoreLivesDialog::Open(100);
+        }
     }
     const char* TypeName() const override { return "GalleryLevelDialogs"; }
 

@@ -35,6 +35,15 @@
     X(KEY_FAIL_FILL, 84)              \
     X(KEY_FAIL_ENTANGLE, 85)          \
     X(KEY_NO_COIN, 134)               \
+    X(KEY_AD_BADGE, 135)              \
+    X(KEY_MORE_LIVES, 136)            \
+    X(KEY_REFILL_LIVES_TEXT, 137)     \
+    X(KEY_REFILL, 138)                \
+    X(KEY_WATCH_AD, 139)              \
+    X(KEY_AD_REWARD_IN, 140)          \
+    X(KEY_AD_REWARD_EARNED, 141)      \
+    X(KEY_HOUSE_AD_TITLE, 142)        \
+    X(KEY_HOUSE_AD_TEXT, 143)         \
     X(KEY_LIVES_ARE_FULL, 144)        \
     X(KEY_PLEASE_WAITING, 147)        \
     X(KEY_PLAY, 161)                  \

@@ -5,6 +5,7 @@
 #include "meta/LevelSelectionDialog.h"
 #include "services/AnalyticsManager.h"
 #include "services/SocialSdk.h"
+#include "services/ads/AdManager.h"
 #include "shell/BuildSystemConfig.h"
 #include "shell/DebugLog.h"
 #include "shell/managers/AudioManager.h"
@@ -14,10 +15,15 @@ using namespace engine;
 
 namespace {
 constexpr const char* kModule = "DebugPage";
-constexpr const char* kNoAds = "No ads layer in this build";
+constexpr const char* kNoAdReady = "No ad is ready yet";
 }  // namespace
 
 DebugPage* DebugPage::Current() { return s_current.Get(); }
+
+bool DebugPage::AdsEnabled() {
+    AdManager* ads = AdManager::NotNull() ? AdManager::Instance() : nullptr;
+    return ads && ads->mEnabled;
+}
 
 void DebugPage::Awake() {
     UIPage::Awake();
@@ -67,9 +73,11 @@ std::string DebugPage::InfoText() {
     out += std::string("  build: ") + std::string(BuildSystemConfig::BUILD_VERSION) + " " +
            std::string(BuildSystemConfig::BUILD_MODE) + " " + std::string(BuildSystemConfig::BUILD_PHASE) + "\n";
     out += "ADS\n";
-    out += "  ads layer: none\n";
-    out += "  ad ready: none\n";
-    out += std::string("  ads switch: ") + (AdsEnabled ? "on" : "off") + "\n";
+    AdManager* ads = AdManager::NotNull() ? AdManager::Instance() : nullptr;
+    out += std::string("  ads layer: local house ads, SDK ") +
+           (ads && ads->mMaxInited ? "initialised" : ads && ads->mInited ? "initialising" : "not started") + "\n";
+    out += std::string("  ad ready: ") + (ads && ads->IsReady(AdManager::ANY) ? "rewarded video" : "none") + "\n";
+    out += std::string("  ads switch: ") + (AdsEnabled() ? "on" : "off") + "\n";
     out += "LOG\n";
     const auto logs = DebugLog::Logs();
     if (logs.empty()) out += "  (empty)\n";
@@ -84,7 +92,7 @@ std::string DebugPage::InfoText() {
 
 void DebugPage::RefreshDisplay() {
     if (Text* t = m_infoText.Get()) t->SetText(InfoText());
-    if (Text* t = m_adsSwitchText.Get()) t->SetText(AdsEnabled ? "ADS: ON" : "ADS: OFF");
+    if (Text* t = m_adsSwitchText.Get()) t->SetText(AdsEnabled() ? "ADS: ON" : "ADS: OFF");
 }
 
 void DebugPage::Tip(const std::string& text) { MessageTips::Show(text, Color::White(), 0.f, 2.f); }
@@ -96,20 +104,23 @@ void DebugPage::On_ClickRefresh() {
 
 void DebugPage::On_ClickShowAd() {
     AudioManager::Click();
-    DebugLog::Log("show ad: no ads layer", kModule);
-    Tip(kNoAds);
+    AdManager* ads = AdManager::Instance();
+    const bool shown = ads && ads->ShowAd(AdManager::ANY);
+    DebugLog::Log(std::string("show ad: ") + (shown ? "shown" : "none ready"), kModule);
+    if (!shown) Tip(kNoAdReady);
 }
 
 void DebugPage::On_ClickAdsSwitch() {
     AudioManager::Click();
-    AdsEnabled = !AdsEnabled;
-    DebugLog::Log(std::string("ads switched ") + (AdsEnabled ? "on" : "off"), kModule);
+    const bool on = !AdsEnabled();
+    if (AdManager* ads = AdManager::Instance()) ads->EnableAd(on);
+    DebugLog::Log(std::string("ads switched ") + (on ? "on" : "off"), kModule);
     RefreshDisplay();
 }
 
 void DebugPage::On_ClickDebugger() {
     AudioManager::Click();
-    Tip(kNoAds);
+    if (AdManager* ads = AdManager::Instance()) ads->ShowMediationDebugger();
 }
 
 void DebugPage::On_ClickUiTest() {

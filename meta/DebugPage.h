@@ -2,7 +2,9 @@
 // the state of the online services, whether an advertisement is ready, and the debug log each module
 // collected (its recent lines, DebugLog). Buttons: refresh, show an advertisement, switch
 // advertisements on or off (on at start), the ads network's mediation debugger, the UI test page, and
-// close; in the pre-release phases also the level list and the A/B switch. This build has no ads layer: the page says "none" for it, and the ad buttons say so in a tip.
+// close; in the pre-release phases also the level list and the A/B switch. The ad buttons work on the
+// ad manager (AdManager): the switch shows and flips whether ads are on, "show" asks for a rewarded
+// video (a tip says when none is ready), and the debugger opens the ads SDK's mediation debugger.
 #pragma once
 
 #include "engine/ui/Button.h"
@@ -15,8 +17,8 @@
 
 class DebugPage : public UIPage {
 public:
-    // Advertisements on or off for the session; the switch starts on.
-    static inline bool AdsEnabled = true;
+    // Whether the ad manager has ads switched on (the boot switches them on when the ads settings say so).
+    static bool AdsEnabled();
     // Opens the UI test page; the program installs it (null: the button says there is none).
     static inline std::function<void()> OpenUiTestPage;
 

@@ -13,6 +13,7 @@
 #include "meta/hub/RegisterHubComponents.h"
 #include "meta/starmatch/RegisterStarMatch.h"
 #include "meta/challenge/RegisterChallengeComponents.h"
+#include "meta/ads/RegisterAdsComponents.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 
 using namespace engine::registration;
@@ -24,6 +25,7 @@ void RegisterMetaComponents() {
     RegisterHubComponents();
     RegisterStarMatchComponents();
     RegisterChallengeComponents();
+    RegisterAdsComponents();
     REGISTER_COMPONENT(OnOffSwitch,
                        Field("m_track", &OnOffSwitch::m_track),
                        Field("m_knob", &OnOffSwitch::m_knob),

@@ -1,5 +1,6 @@
 #include "shell/boot/GlobalStatus.h"
 
+#include "services/ads/AdManager.h"
 #include "shell/boot/AppInit.h"
 #include "shell/managers/AudioManager.h"
 #include "shell/DebugLog.h"
@@ -64,6 +65,8 @@ engine::Coroutine GlobalStatus::InitSequence() {
 
     co_await AwaitGate(6);
     AppInit::StartSocialSdk();
+    // Ads for players, when the build's ads settings switch them on (the developer page switches them too).
+    AdManager::StartFromSettings();
     s_inited = true;
     Info("Initializing task done");
 }

@@ -436,7 +436,7 @@ TEST_F(CornerDialogsTest, DeveloperPageShowsServicesAdsAndEveryModulesLog) {
     DebugLog::Log("first line", "GameRes");
     DebugLog::LogError("broken", "DataManager");
     const std::string info = DebugPage::InfoText();
-    EXPECT_NE(info.find("ads layer: none"), std::string::npos) << info;
+    EXPECT_NE(info.find("ads layer: local house ads, SDK not started"), std::string::npos) << info;
     EXPECT_NE(info.find("ad ready: none"), std::string::npos) << info;
     EXPECT_NE(info.find("[GameRes]\n  first line\n"), std::string::npos) << info;
     EXPECT_NE(info.find("[DataManager]\n  error: broken\n"), std::string::npos) << info;
@@ -445,13 +445,15 @@ TEST_F(CornerDialogsTest, DeveloperPageShowsServicesAdsAndEveryModulesLog) {
     ASSERT_TRUE(page);
     page->Show();
     Frames(2);
-    EXPECT_EQ(Label(page->m_adsSwitchText), "ADS: ON");
-    Tap(page->m_adsSwitchBtn.Get());
-    EXPECT_FALSE(DebugPage::AdsEnabled);
+    // No boot switched ads on here: the switch shows the ad manager's state and flips it.
     EXPECT_EQ(Label(page->m_adsSwitchText), "ADS: OFF");
-    EXPECT_NE(page->m_infoText->text().find("ads switch: off"), std::string::npos);
     Tap(page->m_adsSwitchBtn.Get());
-    EXPECT_TRUE(DebugPage::AdsEnabled);
+    EXPECT_TRUE(DebugPage::AdsEnabled());
+    EXPECT_EQ(Label(page->m_adsSwitchText), "ADS: ON");
+    EXPECT_NE(page->m_infoText->text().find("ads switch: on"), std::string::npos);
+    Tap(page->m_adsSwitchBtn.Get());
+    EXPECT_FALSE(DebugPage::AdsEnabled());
+    EXPECT_EQ(Label(page->m_adsSwitchText), "ADS: OFF");
     DebugLog::Log("late line", "GameRes");
     Tap(page->m_refreshBtn.Get());
     EXPECT_NE(page->m_infoText->text().find("late line"), std::string::npos);
