@@ -9,6 +9,7 @@
 #include "meta/NickNameDialog.h"
 #include "meta/OnOffSwitch.h"
 #include "meta/SettingsDialog.h"
+#include "meta/privacy/RegisterPrivacyComponents.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 
 using namespace engine::registration;
@@ -16,6 +17,7 @@ using namespace engine::registration;
 void RegisterMetaComponents() {
     RegisterPuzzlePageComponents();
     RegisterConfigComponents();  // the templates' localized labels
+    RegisterPrivacyComponents();
     REGISTER_COMPONENT(OnOffSwitch,
                        Field("m_track", &OnOffSwitch::m_track),
                        Field("m_knob", &OnOffSwitch::m_knob),
