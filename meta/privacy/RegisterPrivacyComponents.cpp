@@ -1,11 +1,17 @@
 #include "meta/privacy/RegisterPrivacyComponents.h"
 
+#include "config/LocManager.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "meta/feedback/FeedbackDialog.h"
 #include "meta/privacy/UIGDPRScp.h"
 #include "meta/privacy/UINeedGDPRTipScp.h"
 #include "meta/privacy/UIPrivacyPolicyScp.h"
+#include "ui/AppTaskRunner.h"
+
+#include <cstdlib>
+#include <string_view>
 
 using namespace engine::registration;
 
@@ -13,16 +19,40 @@ namespace {
 
 // Once per engine: the start of play, after the boot and loading, is where the player first meets the
 // game, so that is where the consent page asks (only when consent rules apply and a choice is open).
+// The initialisation may still run behind the main scene, and the ads SDK reports whether consent
+// rules apply when its own start completes, so the page waits for the texts and then watches for that
+// report for a while.
 engine::Engine* g_privacyHookedEngine = nullptr;
+constexpr int kConsentWatchSteps = 40;        // half-second steps: 20 s
+constexpr int kTextsWaitFrames = 1200;
+
+engine::Coroutine AskForConsentWhenReady() {
+    for (int i = 0; i < kTextsWaitFrames && !LocManager::Instance().GetRawText(enLanguage::KEY_STR_3186); ++i) {
+        co_await engine::Wait::Frame();
+    }
+    for (int step = 0; step < kConsentWatchSteps; ++step) {
+        if (UIGDPRScp::IsShowGDPRTip) {
+            if (UIGDPRScp* page = UIGDPRScp::Instance()) page->Open(true);
+            co_return;
+        }
+        co_await engine::Wait::Realtime(0.5f);
+    }
+}
 
 void HookConsentAtStart() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e || e == g_privacyHookedEngine) return;
     g_privacyHookedEngine = e;
-    engine::SceneManager::AddSceneLoaded([](engine::Scene& scene) {
-        if (scene.name() != UIPage::MainScene) return;
-        if (!UIGDPRScp::IsShowGDPRTip) return;
-        if (UIGDPRScp* page = UIGDPRScp::Instance()) page->Open(true);
+    // The ads SDK tells at its start whether consent rules apply; until it is connected, a launcher
+    // (or a tester) can say so with KNOTWELL_CONSENT_APPLIES=1.
+    if (const char* applies = std::getenv("KNOTWELL_CONSENT_APPLIES"); applies && std::string_view(applies) == "1") {
+        UIGDPRScp::IsShowGDPRTip = true;
+    }
+    engine::SceneManager::AddSceneLoaded([asked = false](engine::Scene& scene) mutable {
+        // The first start of play only: later levels reload the scene, and the tip keeps reminding.
+        if (asked || scene.name() != UIPage::MainScene) return;
+        asked = true;
+        AppTaskRunner::Run(AskForConsentWhenReady());
     });
 }
 

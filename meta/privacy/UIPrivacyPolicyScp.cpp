@@ -166,8 +166,9 @@ void UIPrivacyPolicyScp::AskPage2(const std::string& title, const std::string& t
     if (GameObject* b = Part("YesNoPage2/Buttons/Ok")) b->SetActive(true);
     PrivacyPageSupport::SetLine(Label("YesNoPage2/Buttons/Cancel/LabelCancel"), noText);
     PrivacyPageSupport::SetLine(Label("YesNoPage2/Buttons/Ok/LabelOk"), yesText);
-    // Once the deletion has begun there is no way back to page 1: only its OK.
+    // Once the deletion has begun there is no way back to page 1, nor out of the page: only its OK.
     if (GameObject* x = Part("YesNoPage2/Close")) x->SetActive(!m_deleting);
+    if (UIDialogTitleBar* bar = m_titlebar.Get()) bar->ShowX(!m_deleting);
     mOnEventCallBack = std::move(answer);
     if (GameObject* go = Part("YesNoPage2")) go->SetActive(true);
 }

@@ -296,6 +296,7 @@ TEST_F(PrivacyDeletionTest, YesTwiceThenOkDeletesEverySaveAndPreferenceAndQuits)
     EXPECT_EQ(LabelAt(*page, "root_adapt/root/YesNoPage2/LabelDes"), LocManager::t(enLanguage::KEY_DELETE_QUEUED));
     EXPECT_FALSE(Shown(*page, "root_adapt/root/YesNoPage2/Buttons/Cancel"));
     EXPECT_FALSE(Shown(*page, "root_adapt/root/YesNoPage2/Close"));
+    EXPECT_FALSE(Shown(*page, "root_adapt/root/TitleBar/Close"));
     EXPECT_FALSE(Application::QuitRequested());
     UIPage::CloseTopPage();  // the back key changes nothing now
     EXPECT_EQ(page->CurrentPage(), "YesNoPage2");
