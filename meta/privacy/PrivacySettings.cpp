@@ -39,10 +39,10 @@ PrivacySettings PrivacySettings::Defaults() {
         "https://www.adjust.com/terms/privacy-policy/",
         "https://legal.my.com/us/mytarget/privacy/",
         "https://www.smaato.com/privacy/",
-        "https://knotwell.games/privacy",
+        "https://knotwell.example/privacy",
     };
-    s.termsOfServiceUrl = "https://knotwell.games/terms";
-    s.privacyPolicyUrl = "https://knotwell.games/privacy";
+    s.termsOfServiceUrl = "https://knotwell.example/terms";
+    s.privacyPolicyUrl = "https://knotwell.example/privacy";
     return s;
 }
 

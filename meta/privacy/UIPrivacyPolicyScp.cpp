@@ -11,10 +11,11 @@
 #include "shell/managers/AudioManager.h"
 
 using namespace engine;
-using Click = UIPrivacyPolicyScp::enClickType;
+
 
 namespace {
-constexpr std::string_view kRoot = "root_adapt/root/";
+constexpr std::string_view kPrivacyPageRoot = "root_adapt/root/";
+using PrivacyClick = UIPrivacyPolicyScp::enClickType;
 std::string PrivacyText(enLanguage id) { return LocManager::t(id); }
 }  // namespace
 
@@ -48,7 +49,7 @@ void UIPrivacyPolicyScp::OnDestroy() {
 }
 
 GameObject* UIPrivacyPolicyScp::Part(std::string_view path) const {
-    Transform* t = transform().Find(std::string(kRoot) + std::string(path));
+    Transform* t = transform().Find(std::string(kPrivacyPageRoot) + std::string(path));
     return t ? &t->gameObject() : nullptr;
 }
 
@@ -115,11 +116,11 @@ void UIPrivacyPolicyScp::OnSaleInfoClick() {
         return;
     }
     TellPage3(PrivacyPageSupport::WithLineBreaks(PrivacyText(enLanguage::KEY_AHY_WE_NEED_AD)),
-              PrivacyText(enLanguage::KEY_UNLINK_AD), [this](Click first) {
-                  if (first != Click::enType_YES) return ShowPage1();
+              PrivacyText(enLanguage::KEY_UNLINK_AD), [this](PrivacyClick first) {
+                  if (first != PrivacyClick::enType_YES) return ShowPage1();
                   AskPage3(PrivacyText(enLanguage::KEY_IF_UNLINK_AD), PrivacyText(enLanguage::KEY_CANCEL),
-                           PrivacyText(enLanguage::KEY_OK), [this](Click second) {
-                               if (second == Click::enType_YES) {
+                           PrivacyText(enLanguage::KEY_OK), [this](PrivacyClick second) {
+                               if (second == PrivacyClick::enType_YES) {
                                    ConsentFlags::SetPersonalInformation(false);
                                    DebugLog::Log("data sharing limited", LogModule);
                                }
@@ -132,17 +133,17 @@ void UIPrivacyPolicyScp::OnDeleteAccountClick() {
     AudioManager::Click();
     AskPage2(PrivacyText(enLanguage::KEY_DELETE_MYDATA), PrivacyText(enLanguage::KEY_CONFIRM_DELETE),
              PrivacyText(enLanguage::KEY_DELETE_LOSS), PrivacyText(enLanguage::KEY_CANCEL), PrivacyText(enLanguage::KEY_OK),
-             [this](Click first) {
-                 if (first != Click::enType_YES) return ShowPage1();
+             [this](PrivacyClick first) {
+                 if (first != PrivacyClick::enType_YES) return ShowPage1();
                  AskPage2(PrivacyText(enLanguage::KEY_DELETE_CANT_UNDO), PrivacyText(enLanguage::KEY_ARE_YOU_SURE),
                           PrivacyText(enLanguage::KEY_DELETE_RESTART), PrivacyText(enLanguage::KEY_CANCEL),
-                          PrivacyText(enLanguage::KEY_OK), [this](Click second) {
-                              if (second != Click::enType_YES) return ShowPage1();
+                          PrivacyText(enLanguage::KEY_OK), [this](PrivacyClick second) {
+                              if (second != PrivacyClick::enType_YES) return ShowPage1();
                               PrefStore::Instance().DeleteAll();
                               m_deleting = true;
                               DebugLog::Log("player data deletion confirmed", LogModule);
                               TellPage2(PrivacyText(enLanguage::KEY_SORRY_YOU_LEAVE), PrivacyText(enLanguage::KEY_DELETE_QUEUED),
-                                        PrivacyText(enLanguage::KEY_OK), [this](Click) { FinishDeletion(); });
+                                        PrivacyText(enLanguage::KEY_OK), [this](PrivacyClick) { FinishDeletion(); });
                           });
              });
 }
@@ -213,9 +214,9 @@ void UIPrivacyPolicyScp::Answer(enClickType click) {
     answer(click);
 }
 
-void UIPrivacyPolicyScp::OnInputLeftBtnClick() { Answer(Click::enType_NO); }
-void UIPrivacyPolicyScp::OnInputMiddleBtnClick() { Answer(Click::enType_YES); }
-void UIPrivacyPolicyScp::OnInputRightBtnClick() { Answer(Click::enType_YES); }
+void UIPrivacyPolicyScp::OnInputLeftBtnClick() { Answer(PrivacyClick::enType_NO); }
+void UIPrivacyPolicyScp::OnInputMiddleBtnClick() { Answer(PrivacyClick::enType_YES); }
+void UIPrivacyPolicyScp::OnInputRightBtnClick() { Answer(PrivacyClick::enType_YES); }
 
 void UIPrivacyPolicyScp::OnClosePage2Click() {
     if (m_deleting) return;

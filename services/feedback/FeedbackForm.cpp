@@ -41,7 +41,7 @@ std::string FeedbackForm::FormEncode(std::string_view text) {
 }
 
 namespace {
-int HexDigit(char c) {
+int FormHexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -55,9 +55,9 @@ std::string FeedbackForm::FormDecode(std::string_view text) {
         const char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-                   HexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+        } else if (c == '%' && i + 2 < text.size() && FormHexDigit(text[i + 1]) >= 0 &&
+                   FormHexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(FormHexDigit(text[i + 1]) * 16 + FormHexDigit(text[i + 2]));
             i += 2;
         } else {
             out += c;

@@ -18,7 +18,7 @@ std::optional<std::string> FeedbackEnv(const char* name) {
     return std::string(v);
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool FeedbackStartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
 
@@ -35,10 +35,10 @@ bool FeedbackSettings::IsAllowedAddress(std::string_view url) {
     }
     std::string_view rest;
     bool secure = false;
-    if (StartsWith(url, "https://")) {
+    if (FeedbackStartsWith(url, "https://")) {
         rest = url.substr(8);
         secure = true;
-    } else if (StartsWith(url, "http://")) {
+    } else if (FeedbackStartsWith(url, "http://")) {
         rest = url.substr(7);
     } else {
         return false;
