@@ -6,14 +6,63 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
 std::once_flag g_curlInit;
 
 size_t DiscardAnswer(char*, size_t size, size_t count, void*) { return size * count; }
+
+// The posts in flight. When the process ends, the ones still running are cut short (curl's progress
+// callback sees the flag) and waited for, so none outlives the log and the other statics it uses.
+class FeedbackPosts {
+public:
+    static FeedbackPosts& Instance() {
+        static FeedbackPosts posts;
+        return posts;
+    }
+    ~FeedbackPosts() {
+        m_stopping = true;
+        std::lock_guard lock(m_mutex);
+        for (Post& p : m_posts) {
+            if (p.thread.joinable()) p.thread.join();
+        }
+    }
+    const std::atomic<bool>& Stopping() const { return m_stopping; }
+    void Start(std::function<void()> work) {
+        std::lock_guard lock(m_mutex);
+        // Finished posts are joined as new ones start.
+        std::erase_if(m_posts, [](Post& p) {
+            if (!p.done->load()) return false;
+            p.thread.join();
+            return true;
+        });
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        m_posts.push_back({std::thread([work = std::move(work), done] {
+                               work();
+                               done->store(true);
+                           }),
+                           done});
+    }
+
+private:
+    struct Post {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::atomic<bool> m_stopping{false};
+    std::mutex m_mutex;
+    std::vector<Post> m_posts;
+};
+
+int AbortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(stopping)->load() ? 1 : 0;
+}
 
 }  // namespace
 
@@ -46,6 +95,9 @@ bool FeedbackPoster::PostNow(const std::string& url, const std::string& body) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, TimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardAnswer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&FeedbackPosts::Instance().Stopping()));
     const CURLcode code = curl_easy_perform(curl);
     long status = 0;
     if (code == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -74,10 +126,10 @@ void FeedbackPoster::Post(const std::string& url, std::string body, std::functio
         return;
     }
     std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    std::thread([inbox, url, body = std::move(body), done = std::move(done)]() mutable {
+    FeedbackPosts::Instance().Start([inbox, url, body = std::move(body), done = std::move(done)]() mutable {
         const bool ok = PostNow(url, body);
         inbox->Post([done = std::move(done), ok] {
             if (done) done(ok);
         });
-    }).detach();
+    });
 }
