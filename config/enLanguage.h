@@ -22,6 +22,9 @@
     X(KEY_CANCEL, 15)                 \
     X(KEY_OK, 16)                     \
     X(KEY_WELCOME_FEEDBACK, 46)       \
+    X(KEY_FEEDBACK_SEND, 47)          \
+    X(KEY_FEEDBACK_SENT, 48)          \
+    X(KEY_FEEDBACK_HINT, 49)          \
     X(KEY_FEEDBACK_FAILED, 50)        \
     X(KEY_FEEDBACK_RATE, 51)          \
     X(KEY_FEEDBACK_TOOSHORT, 52)      \
@@ -155,6 +158,15 @@
     X(KEY_NICKNAME, 1009)             \
     X(KEY_NICKNAME_TEXT, 1010)        \
     X(KEY_COMING_SOON, 1011)          \
+    X(KEY_ACCEPT_ALL, 1012)           \
+    X(KEY_CONSENT_DONE, 1013)         \
+    X(KEY_CONSENT_TIP, 1014)          \
+    X(KEY_TERMS_OF_SERVICE, 1015)     \
+    X(KEY_PRIVACY_POLICY, 1016)       \
+    X(KEY_PRIVACY_PARTNERS, 3182)     \
+    X(KEY_PRIVACY_CHOICES, 3183)      \
+    X(KEY_CLAUSE_CONSENT, 3184)       \
+    X(KEY_CLAUSE_AGE, 3185)           \
     X(KEY_STR_3186, 3186)             \
     X(KEY_DONT_SELL_MYINFO, 3187)     \
     X(KEY_LIMIT_SHARE, 3188)          \
@@ -168,6 +180,7 @@
     X(KEY_DELETE_RESTART, 3196)       \
     X(KEY_SORRY_YOU_LEAVE, 3197)      \
     X(KEY_DELETE_QUEUED, 3198)        \
+    X(KEY_CLAUSE_PERSONAL, 3199)      \
     X(KEY_PROP_CELL_NAME, 4100)       \
     X(KEY_PROP_CELL_DESC, 4101)       \
     X(KEY_PROP_JIANDAO_NAME, 4102)    \

@@ -14,6 +14,7 @@
 #include "meta/starmatch/RegisterStarMatch.h"
 #include "meta/challenge/RegisterChallengeComponents.h"
 #include "meta/ads/RegisterAdsComponents.h"
+#include "meta/privacy/RegisterPrivacyComponents.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 
 using namespace engine::registration;
@@ -26,6 +27,7 @@ void RegisterMetaComponents() {
     RegisterStarMatchComponents();
     RegisterChallengeComponents();
     RegisterAdsComponents();
+    RegisterPrivacyComponents();
     REGISTER_COMPONENT(OnOffSwitch,
                        Field("m_track", &OnOffSwitch::m_track),
                        Field("m_knob", &OnOffSwitch::m_knob),

@@ -8,6 +8,8 @@
 #include "meta/LanguageDialog.h"
 #include "meta/MetaText.h"
 #include "meta/NickNameDialog.h"
+#include "meta/feedback/FeedbackDialog.h"
+#include "meta/privacy/UIPrivacyPolicyScp.h"
 #include "persistence/LocalSettings.h"
 #include "shell/BuildSystemConfig.h"
 #include "shell/DebugLog.h"
@@ -149,13 +151,12 @@ void SettingsDialog::On_ChangeName() {
 
 void SettingsDialog::On_ClickFeedback() {
     AudioManager::Click();
-    // The feedback form comes with the services; until then the button says so.
-    MetaText::ComingSoon();
+    FeedbackDialog::Open();
 }
 
 void SettingsDialog::On_ClickPrivacy() {
     AudioManager::Click();
-    MetaText::ComingSoon();
+    if (UIPrivacyPolicyScp* page = UIPrivacyPolicyScp::Instance()) page->Open("normal");
 }
 
 void SettingsDialog::On_ClickDebug() {

@@ -294,18 +294,6 @@ TEST_F(CornerDialogsTest, DeveloperPageOpensOnTheFifthTapNotTheFourth) {
     EXPECT_EQ(FindObjectsOfType<DebugPage>().size(), 1u);
 }
 
-TEST_F(CornerDialogsTest, FeedbackAndPrivacySayTheyComeLater) {
-    auto dlg = OpenSettings();
-    ASSERT_TRUE(dlg);
-    for (const Button* b : {dlg->m_feedbackBtn.Get(), dlg->m_privacyBtn.Get()}) {
-        MessageTips::m_currentTips.Reset();
-        Tap(b);
-        MessageTips* tip = MessageTips::m_currentTips.Get();
-        ASSERT_NE(tip, nullptr) << b->gameObject().name();
-        EXPECT_EQ(tip->m_text->text(), "Coming soon!");
-    }
-}
-
 // ---- language list ----
 
 TEST_F(CornerDialogsTest, LanguageListOffersEveryLanguageAndTakesTheChoice) {
