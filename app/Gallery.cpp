@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "config/LocManager.h"
 #include "config/NumericManager.h"
+#include "meta/weekly/WeeklyEntriesPage.h"
 #include "puzzle/page/ConfirmQuitDialog.h"
 #include "puzzle/page/LoseDialog.h"
 #include "puzzle/page/NewGameDialog.h"
@@ -251,6 +252,8 @@ public:
         if (Input::GetKeyDown(Key::C)) OpenGalleryCounters(3);
         if (Input::GetKeyDown(Key::U)) OpenGalleryCounters(-1);
         if (Input::GetKeyDown(Key::F)) OpenGalleryCounters(5);
+        // The weekly task and daily gift entries on a strip, run as the hub runs them.
+        if (Input::GetKeyDown(Key::W)) WeeklyEntriesPage::Open();
     }
     const char* TypeName() const override { return "GalleryLevelDialogs"; }
 

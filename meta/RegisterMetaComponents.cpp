@@ -10,6 +10,7 @@
 #include "meta/chest/RegisterChestComponents.h"
 #include "meta/OnOffSwitch.h"
 #include "meta/SettingsDialog.h"
+#include "meta/weekly/RegisterWeeklyComponents.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 
 using namespace engine::registration;
@@ -18,6 +19,7 @@ void RegisterMetaComponents() {
     RegisterPuzzlePageComponents();
     RegisterConfigComponents();  // the templates' localized labels
     RegisterChestComponents();
+    RegisterWeeklyComponents();
     REGISTER_COMPONENT(OnOffSwitch,
                        Field("m_track", &OnOffSwitch::m_track),
                        Field("m_knob", &OnOffSwitch::m_knob),
