@@ -3,6 +3,8 @@
 #include "config/LocManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Instantiate.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "meta/MetaText.h"
 #include "meta/weekly/WeeklyTasks.h"
 #include "persistence/LocalSettings.h"
@@ -83,6 +85,10 @@ void TaskChestDialog::RefreshDisplay() {
     RefreshTimer();
     BuildRows(index);
     if (ScrollRect* scroll = m_scroll.Get(); scroll && !tasks.empty()) {
+        // The rows were just made: lay them out first, so the position lands on the real content.
+        if (auto* content = m_listParent ? dynamic_cast<RectTransform*>(m_listParent.Get()) : nullptr) {
+            LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+        }
         // 0 is the bottom of the ladder, 1 its top: the current task comes into view.
         scroll->SetVerticalNormalizedPosition(
             std::clamp(static_cast<float>(index) / static_cast<float>(tasks.size()), 0.f, 1.f));

@@ -21,6 +21,10 @@ WeeklyEntriesPage* WeeklyEntriesPage::Open() {
     go.AddComponent<RectTransform>().StretchToParent();
     auto& page = go.AddComponent<WeeklyEntriesPage>();
     page.m_autoDestroy = true;
+    // The hub's sky behind the strip; it also keeps presses from what lies under the page.
+    auto& sky = go.AddComponent<Image>();
+    sky.SetSprite("Sprite/ui/bg_sky");
+    sky.SetRaycastTarget(true);
 
     // The strip the entries stand on, as on the hub.
     GameObject& strip = GameObject::Create("Strip", &go.transform());
@@ -30,7 +34,8 @@ WeeklyEntriesPage* WeeklyEntriesPage::Open() {
     stripRt.SetSizeDelta({-80.f, 300.f});
     stripRt.SetAnchoredPosition({0.f, 420.f});
     auto& band = strip.AddComponent<Image>();
-    band.SetColor(Color::FromHex("#FFFFFF66"));
+    band.SetColor(Color::FromHex("#FFFFFF59"));
+    band.SetRaycastTarget(false);
     band.SetCornerRadius(60.f);
 
     const char* names[] = {TaskChestEntry::TemplateName, DailyGiftEntry::TemplateName};
