@@ -19,12 +19,12 @@ namespace {
 constexpr const char* kGiftModule = "DailyGiftDialog";
 
 // A row's text: a text key ("KEY_COLLECTED") in the player's language, anything else as written.
-std::string RowText(const std::string& text) {
+std::string GiftRowText(const std::string& text) {
     if (auto id = TextIdByName(text)) return LocManager::t(*id);
     return text;
 }
 
-void SetFace(Image* face, const char* name) {
+void SetGiftFace(Image* face, const char* name) {
     if (!face) return;
     if (auto sprite = SpriteManager::GetSprite(name)) face->SetSprite(sprite->texture.path);
 }
@@ -78,11 +78,11 @@ void DailyGiftUIItem::Refresh() {
     Image* face = button ? button->gameObject().GetComponent<Image>() : nullptr;
     if (m_collected) {
         if (button) button->SetInteractable(false);
-        SetFace(face, CollectedPicture);
+        SetGiftFace(face, CollectedPicture);
         m_items = m_row ? ItemCount::ParseList(m_row->mContent) : std::vector<ItemCount>{};
         SetIcon(m_icon.Get(), m_items.empty() ? std::string() : DailyGift::RewardSprite(m_items[0].id), true);
         SetIcon(m_icon2.Get(), m_items.size() >= 2 ? DailyGift::RewardSprite(m_items[1].id) : std::string(), false);
-        MetaText::Caption(m_actionText, m_row ? RowText(m_row->mText) : std::string());
+        MetaText::Caption(m_actionText, m_row ? GiftRowText(m_row->mText) : std::string());
         return;
     }
     m_items.clear();
@@ -91,7 +91,7 @@ void DailyGiftUIItem::Refresh() {
     MetaText::Caption(m_actionText, enLanguage::KEY_COLLECT);
     const bool open = DailyGift::CanCollect(DailyGift::Status(), DailyGift::DayIndex(), m_index);
     if (button) button->SetInteractable(open);
-    SetFace(face, open ? OpenPicture : ClosedPicture);
+    SetGiftFace(face, open ? OpenPicture : ClosedPicture);
 }
 
 void DailyGiftUIItem::On_ClickMe() {

@@ -29,19 +29,19 @@ namespace {
 constexpr const char* kTaskModule = "TaskChestEntry";
 
 // "Sprite/ui2/cup.svg" as the sprite cache names it: "ui2/cup".
-std::string SpriteName(std::string path) {
+std::string TaskSpriteName(std::string path) {
     if (path.rfind("Sprite/", 0) == 0) path.erase(0, 7);
     if (const auto dot = path.rfind('.'); dot != std::string::npos && dot > path.rfind('/')) path.erase(dot);
     return path;
 }
 
-int PlayerLevel() { return DataManager::Instance().GetProfile().level; }
+int TaskPlayerLevel() { return DataManager::Instance().GetProfile().level; }
 
-std::string UnlockAtLevelText() {
+std::string TaskUnlockAtLevelText() {
     return LocManager::Format(LocManager::t(enLanguage::KEY_UNLOCK_AT_LEVEL), WeeklyTasks::OpenLevel);
 }
 
-MessageBox* OpenSimpleDialog(const std::string& text) {
+MessageBox* OpenTaskSimpleDialog(const std::string& text) {
     GameObject* go = UIPage::CreateFromPrefab(TaskChestEntry::SimpleDialogName, true);
     MessageBox* box = go ? go->GetComponent<MessageBox>() : nullptr;
     if (!box) {
@@ -72,7 +72,7 @@ void TaskChestEntry::Awake() {
 }
 
 void TaskChestEntry::Init() {
-    m_opened = WeeklyTasks::IsOpen(PlayerLevel());
+    m_opened = WeeklyTasks::IsOpen(TaskPlayerLevel());
     m_finished = false;
     m_rewards = ItemCount::ParseList(PrefStore::Instance().GetString(WeeklyTasks::RewardsKey, ""));
     m_rewardsClaimed = false;
@@ -117,7 +117,7 @@ void TaskChestEntry::RefreshDisplay() {
         MetaText::Line(m_timerText, WeeklyTasks::CountdownText(Timer::Now()));
     } else {
         MetaText::Line(m_notOpenedText, m_finished ? UIText::ToUpper(LocManager::t(enLanguage::KEY_ALL_TASKS_COMPLETED))
-                                                   : UIText::ToUpper(UnlockAtLevelText()));
+                                                   : UIText::ToUpper(TaskUnlockAtLevelText()));
     }
     if (m_text) MetaText::Caption(m_text, enLanguage::KEY_WEEKLY_TASK);
 }
@@ -213,7 +213,7 @@ void TaskChestEntry::FlyAward(int count, const Vector3& fromPos, std::function<v
     if (Canvas* canvas = gameObject().GetComponentInParent<Canvas>(); canvas && canvas->rootCanvas()) {
         origin = canvas->rootCanvas()->transform().position();
     }
-    item->Init(SpriteManager::GetSprite(SpriteName(target->sprite())), "\u00D7" + std::to_string(count));
+    item->Init(SpriteManager::GetSprite(TaskSpriteName(target->sprite())), "\u00D7" + std::to_string(count));
     Transform& t = item->transform();
     t.SetPosition(origin);
     t.SetLocalScale(Vector3(0.f));
@@ -250,7 +250,7 @@ void TaskChestEntry::CheckDeltaAnimation(std::function<void()> callback) {
 bool TaskChestEntry::CheckPopup() {
     // Rewards the entry already earned are owed too, whatever the counts say now.
     m_hasPopup = gameObject().activeInHierarchy() &&
-                 (WeeklyTasks::PopupDue(m_tasks, PlayerLevel(), m_taskIndex, m_progress, m_deltaCount) || IsClaimable());
+                 (WeeklyTasks::PopupDue(m_tasks, TaskPlayerLevel(), m_taskIndex, m_progress, m_deltaCount) || IsClaimable());
     return m_hasPopup;
 }
 
@@ -280,9 +280,9 @@ void TaskChestEntry::PayRewards() {
 }
 
 void TaskChestEntry::Popup(std::function<void()> callback) {
-    if (WeeklyTasks::IntroductionDue(PlayerLevel())) {
+    if (WeeklyTasks::IntroductionDue(TaskPlayerLevel())) {
         PrefStore::Instance().SetInt(WeeklyTasks::OpenTipKey(), 1);
-        if (MessageBox* box = OpenSimpleDialog(LocManager::t(enLanguage::KEY_UNLOCK_WEEKLY_TASK))) {
+        if (MessageBox* box = OpenTaskSimpleDialog(LocManager::t(enLanguage::KEY_UNLOCK_WEEKLY_TASK))) {
             Ref<TaskChestEntry> self(this);
             box->SetCallback(0, LocManager::t(enLanguage::KEY_CONTINUE), [self, callback] {
                 if (TaskChestEntry* e = self.Get()) e->On_OpenDialog();
@@ -340,7 +340,7 @@ void TaskChestEntry::On_OpenDialog() {
 }
 
 void TaskChestEntry::ShowUnlockMessage() {
-    if (MessageBox* box = OpenSimpleDialog(UnlockAtLevelText())) {
+    if (MessageBox* box = OpenTaskSimpleDialog(TaskUnlockAtLevelText())) {
         box->SetCallback(0, LocManager::t(enLanguage::KEY_OK), [] {});
         box->Popup();
     }
