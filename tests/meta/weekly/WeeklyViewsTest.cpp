@@ -22,6 +22,8 @@
 #include "meta/weekly/WeeklyTasks.h"
 #include "persistence/LocalSettings.h"
 #include "puzzle/page/PropsManager.h"
+#include "shell/EventBus.h"
+#include "shell/GameState.h"
 #include "tests/meta/weekly/WeeklyFixture.h"
 #include "ui/MessageBox.h"
 #include "ui/PageCanvas.h"
@@ -239,6 +241,18 @@ TEST_F(WeeklyViewsTest, DialogShowsTheLadder) {
         dlg->Close();
         Seconds(0.3f);
     }
+}
+
+// The game's result reaches the weekly count: a win counts once, a loss not at all.
+TEST_F(WeeklyViewsTest, WinsOfTheGameAddToTheWeeklyCount) {
+    SetLevel(15);  // the profile already points past the level just won
+    EventBus::GameState.Invoke(static_cast<int>(GameState::LOSE), 0, 0);
+    EXPECT_EQ(PrefStore::Instance().GetInt(WeeklyTasks::DeltaName, 0), 0);
+    EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
+    EXPECT_EQ(PrefStore::Instance().GetInt(WeeklyTasks::DeltaName, 0), 1);
+    SetLevel(11);  // the win of level 10 opens the ladder but is not part of it
+    EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
+    EXPECT_EQ(PrefStore::Instance().GetInt(WeeklyTasks::DeltaName, 0), 1);
 }
 
 // ---- daily gift ----
