@@ -7,6 +7,7 @@
 #include "puzzle/page/JamPage.h"
 #include "shell/EventBus.h"
 #include "shell/GameState.h"
+#include "shell/managers/Timer.h"
 
 #include <climits>
 
@@ -25,6 +26,9 @@ void WeeklyTaskProgress::Install() {
 
 void WeeklyTaskProgress::On_LevelWon(int levelPlayed) {
     if (!WeeklyTasks::IsOpen(levelPlayed)) return;
+    // A ladder done for this week collects nothing more until Monday: the wins would otherwise pile
+    // up and land on next week's first tasks.
+    if (WeeklyTasks::Finished() && !WeeklyTasks::IsNewWeek(Timer::Now(), Timer::Get(enTimer::WeeklyTaskResetTime))) return;
     PrefStore& prefs = PrefStore::Instance();
     const int delta = prefs.GetInt(WeeklyTasks::DeltaName, 0);
     if (delta < INT_MAX) prefs.SetInt(WeeklyTasks::DeltaName, delta + 1);

@@ -1,5 +1,6 @@
 // Where the weekly tasks' items come from: every level the player wins while the ladder is open adds
-// one to the task entry's delta preference, which the entry flies in the next time it shows.
+// one to the task entry's delta preference, which the entry flies in the next time it shows. A ladder
+// finished for the week takes nothing until the next week begins.
 #pragma once
 
 class WeeklyTaskProgress {

@@ -146,6 +146,18 @@ TEST_F(WeeklyTasksTest, WonLevelsFromTheOpeningLevelAddToTheDelta) {
     EXPECT_EQ(PrefStore::Instance().GetInt(WeeklyTasks::DeltaName, 0), 2);
 }
 
+// Wins after the last task of the week wait for no one; once Monday has come they count again, even
+// before the entry has shown the new ladder.
+TEST_F(WeeklyTasksTest, FinishedLadderCountsAgainNextWeek) {
+    Timer::Save(enTimer::WeeklyTaskResetTime, At(2026, 11, 30));
+    LocalSettings::SetTaskIndex(3);
+    WeeklyTaskProgress::On_LevelWon(20);
+    EXPECT_EQ(PrefStore::Instance().GetInt(WeeklyTasks::DeltaName, 0), 0);
+    m_now = At(2026, 12, 7, 8);
+    WeeklyTaskProgress::On_LevelWon(20);
+    EXPECT_EQ(PrefStore::Instance().GetInt(WeeklyTasks::DeltaName, 0), 1);
+}
+
 TEST_F(WeeklyTasksTest, FinishedAtTheEndOfTheLadder) {
     LocalSettings::SetTaskIndex(2);
     EXPECT_FALSE(WeeklyTasks::Finished());
