@@ -59,6 +59,8 @@ void DailyGiftEntry::Popup(std::function<void()> callback) {
 }
 
 void DailyGiftEntry::OpenDialog(std::function<void()> onClose) {
+    // A hub left open over midnight: the cycle may have run out since the entry started.
+    if (DataManager::Instance().GetProfile().level >= DailyGift::OpenLevel) DailyGift::CheckReset(false);
     GameObject* go = UIPage::CreateFromPrefab(DailyGiftDialog::TemplateName, true);
     DailyGiftDialog* dlg = go ? go->GetComponent<DailyGiftDialog>() : nullptr;
     if (!dlg) {

@@ -113,23 +113,45 @@ protected:
 
 // ---- weekly tasks ----
 
-// Below the opening level the entry says when it opens, and a tap tells it again instead of the dialog.
-TEST_F(WeeklyViewsTest, LockedEntryShowsTheUnlockText) {
-    SetLevel(10);
-    auto* entry = Entry<TaskChestEntry>(TaskChestEntry::TemplateName);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_FALSE(entry->m_opened);
-    EXPECT_FALSE(entry->m_openedView->activeSelf());
-    EXPECT_TRUE(entry->m_notOpenedView->activeSelf());
-    EXPECT_EQ(Label(entry->m_notOpenedText), "UNLOCKS AT LEVEL 11");
+// Below the opening level the entry says when it opens, and a tap tells it again instead of the
+// dialog; with the week's ladder done it says so, and a tap shows the ladder.
+TEST_F(WeeklyViewsTest, ClosedEntryTellsWhy) {
+    const struct {
+        int level, index;
+        const char* text;
+        bool finished;
+    } cases[] = {{10, 0, "UNLOCKS AT LEVEL 11", false}, {14, 10, "ALL TASKS COMPLETED!", true}};
+    Timer::Save(enTimer::WeeklyTaskResetTime, m_now);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetLevel(c.level);
+        LocalSettings::SetTaskIndex(c.index);
+        auto* entry = Entry<TaskChestEntry>(TaskChestEntry::TemplateName);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(entry->m_opened);
+        EXPECT_EQ(entry->m_finished, c.finished);
+        EXPECT_FALSE(entry->m_openedView->activeSelf());
+        EXPECT_TRUE(entry->m_notOpenedView->activeSelf());
+        EXPECT_EQ(Label(entry->m_notOpenedText), c.text);
 
-    entry->On_Click();
-    Seconds(0.5f);
-    MessageBox* box = Live<MessageBox>();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->gameObject().name().rfind(TaskChestEntry::SimpleDialogName, 0), 0u) << box->gameObject().name();
-    EXPECT_NE(Label(box->m_text).find("11"), std::string::npos);
-    EXPECT_EQ(Live<TaskChestDialog>(), nullptr);
+        entry->On_Click();
+        Seconds(0.5f);
+        MessageBox* box = Live<MessageBox>();
+        TaskChestDialog* dlg = Live<TaskChestDialog>();
+        if (c.finished) {
+            EXPECT_EQ(box, nullptr);
+            ASSERT_NE(dlg, nullptr);
+            dlg->Close();
+        } else {
+            EXPECT_EQ(dlg, nullptr);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->gameObject().name().rfind(TaskChestEntry::SimpleDialogName, 0), 0u) << box->gameObject().name();
+            EXPECT_NE(Label(box->m_text).find("11"), std::string::npos);
+            box->Close();
+        }
+        Destroy(entry->gameObject());
+        Seconds(0.3f);
+    }
 }
 
 // Targets 10 and 20 with 8 collected and 25 coming in: the entry flies them in, ends on the third task
