@@ -14,6 +14,7 @@ void RegisterWeeklyComponents() {
     REGISTER_COMPONENT(TaskChestEntry,
                        Field("m_icon", &TaskChestEntry::m_icon),
                        Field("m_text", &TaskChestEntry::m_text),
+                       Field("m_timeCountDown", &TaskChestEntry::m_timeCountDown),
                        Field("m_itemId", &TaskChestEntry::m_itemId),
                        Field("m_flyMax", &TaskChestEntry::m_flyMax),
                        Field("m_sprite", &TaskChestEntry::m_sprite),
@@ -65,6 +66,7 @@ void RegisterWeeklyComponents() {
     REGISTER_COMPONENT(DailyGiftEntry,
                        Field("m_icon", &DailyGiftEntry::m_icon),
                        Field("m_text", &DailyGiftEntry::m_text),
+                       Field("m_timeCountDown", &DailyGiftEntry::m_timeCountDown),
                        Field("m_getMarker", &DailyGiftEntry::m_getMarker),
                        Field("m_tip", &DailyGiftEntry::m_tip),
                        Field("m_button", &DailyGiftEntry::m_button));

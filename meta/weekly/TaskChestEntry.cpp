@@ -197,7 +197,8 @@ Coroutine TaskChestEntry::AnimateProgress(int fromIndex, int fromProgress, int t
 
 void TaskChestEntry::FlyAward(int count, const Vector3& fromPos, std::function<void()> callback) {
     (void)fromPos;  // the flight always starts in the middle of the screen
-    if (count <= 0) {
+    // A ladder that is locked or done for the week has nothing to collect into.
+    if (count <= 0 || !m_opened) {
         if (callback) callback();
         return;
     }

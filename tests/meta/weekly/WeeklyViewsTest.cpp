@@ -312,9 +312,13 @@ TEST_F(WeeklyViewsTest, GiftDialogOpensTodayOnly) {
     dlg->On_CollectDailyGift(0, {});
     EXPECT_EQ(DailyGift::Status(), "1000000");
     Frames(2);
-    entry->RefreshDisplay();
+    // The entry follows the clock: no gift now, the time to midnight, counting down.
+    EventBus::TimeTick.Invoke(Timer::ToTimePoint(m_now));
     EXPECT_FALSE(entry->m_tip->activeSelf());
-    EXPECT_NE(Label(entry->m_text).find(':'), std::string::npos) << "the clock to midnight";
+    EXPECT_EQ(Label(entry->m_text), "14:00:00");
+    m_now = At(2026, 12, 2, 10, 1, 30);
+    EventBus::TimeTick.Invoke(Timer::ToTimePoint(m_now));
+    EXPECT_EQ(Label(entry->m_text), "13:58:30");
 }
 
 // A collected day shows what its chest holds, and the next day's chest opens on its date.
