@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "config/LocManager.h"
 #include "config/NumericManager.h"
+#include "meta/chest/ChestGallery.h"
 #include "meta/weekly/WeeklyEntriesPage.h"
 #include "puzzle/page/ConfirmQuitDialog.h"
 #include "puzzle/page/LoseDialog.h"
@@ -238,7 +239,7 @@ void BuildPreviews(Transform& page) {
 //   1 win, 2 lose with a paid skip, 3 quit confirmation, 4 the same after Quit (the list),
 //   5 level start on level 12 (the target), 6-9 level start on level 30 with 0-3 wins in a row,
 //   0 the win-streak tip. S opens the settings dialog, which off the main scene has its home button.
-//   C, U and F the counters with three, unlimited and full lives.
+//   C, U and F the counters with three, unlimited and full lives; O, R and E the chests (ChestGallery.h).
 class GalleryLevelDialogs : public Component {
 public:
     void Update() override {
@@ -341,6 +342,7 @@ void BuildGallery() {
     GameObject& boot = GameObject::Create("Boot");
     boot.AddComponent<UIBackKey>();
     boot.AddComponent<GalleryLevelDialogs>();
+    boot.AddComponent<ChestGalleryKeys>();
     InstallGallerySliderPage();
 
     BuildWidgets(galleryRt);

@@ -1,6 +1,8 @@
 #include "ui/ChestEntry.h"
 
 #include "config/LocManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "shell/EventBus.h"
 #include "ui/UISound.h"
 
@@ -15,6 +17,14 @@ void ChestEntry::OnEnable() {
         EventBus::TimeTick.Add(this, &ChestEntry::OnTick);
         m_ticking = true;
     }
+    if (m_clickId == 0) {
+        if (auto* button = gameObject().GetComponent<engine::Button>()) {
+            engine::Ref<ChestEntry> self(this);
+            m_clickId = button->onClick.Add([self] {
+                if (ChestEntry* e = self.Get()) e->OnEntryButton();
+            });
+        }
+    }
     Init();
 }
 
@@ -22,6 +32,10 @@ void ChestEntry::StopListening() {
     if (m_listening) LocManager::onLangChanged.Remove(this, &ChestEntry::OnLangChanged);
     if (m_ticking) EventBus::TimeTick.Remove(this, &ChestEntry::OnTick);
     m_listening = m_ticking = false;
+    if (m_clickId != 0) {
+        if (auto* button = gameObject().GetComponent<engine::Button>()) button->onClick.Remove(m_clickId);
+        m_clickId = 0;
+    }
 }
 
 void ChestEntry::OnDisable() { StopListening(); }

@@ -1,5 +1,6 @@
 // The base of every feature entry: an icon and a text, refreshed on a language change and, for an
 // entry with a count-down, every clock tick. By default it has nothing to animate and no popup.
+// A Button on the entry's own object is its button: a tap on it is On_Click.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -39,6 +40,8 @@ private:
     void OnTick(std::chrono::system_clock::time_point) { RefreshDisplay(); }
     void OnLangChanged() { RefreshDisplay(); }
     void StopListening();
+    void OnEntryButton() { On_Click(); }
     bool m_listening = false;
     bool m_ticking = false;
+    int m_clickId = 0;
 };

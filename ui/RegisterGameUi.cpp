@@ -8,7 +8,9 @@
 #include "ui/AnimatedText.h"
 #include "ui/AnimationAutoDestroy.h"
 #include "ui/AnimationBounce.h"
+#include "ui/ChestEntry.h"
 #include "ui/CoinCounterEntry.h"
+#include "ui/CounterChestEntry.h"
 #include "ui/FlyReward.h"
 #include "ui/GreatText.h"
 #include "ui/LifeCounterEntry.h"
@@ -241,6 +243,29 @@ void RegisterGameUiComponents() {
                        Field("m_lifeIcon", &ProfileLivesCount::m_lifeIcon),
                        Field("m_lifeText", &ProfileLivesCount::m_lifeText),
                        Field("m_statusText", &ProfileLivesCount::m_statusText));
+    // The entry family's own fields, for the entries of the features to inherit.
+    REGISTER_COMPONENT(ChestEntry,
+                       Field("m_icon", &ChestEntry::m_icon),
+                       Field("m_text", &ChestEntry::m_text),
+                       Field("m_timeCountDown", &ChestEntry::m_timeCountDown));
+    REGISTER_COMPONENT(CounterChestEntry, Inherit<ChestEntry>(),
+                       Field("m_itemId", &CounterChestEntry::m_itemId),
+                       Field("m_flyMax", &CounterChestEntry::m_flyMax),
+                       Field("m_sprite", &CounterChestEntry::m_sprite),
+                       Field("m_audio", &CounterChestEntry::m_audio),
+                       Field("m_enableFlyReceiver", &CounterChestEntry::m_enableFlyReceiver),
+                       Field("m_enableDeltaFly", &CounterChestEntry::m_enableDeltaFly),
+                       Field("m_deltaName", &CounterChestEntry::m_deltaName),
+                       Field("m_chestId", &CounterChestEntry::m_chestId),
+                       Field("m_enableProgress", &CounterChestEntry::m_enableProgress),
+                       Field("m_progressImg", &CounterChestEntry::m_progressImg),
+                       Field("m_progressSprite", &CounterChestEntry::m_progressSprite),
+                       Field("m_progressFullSprite", &CounterChestEntry::m_progressFullSprite),
+                       Field("m_tipObj", &CounterChestEntry::m_tipObj),
+                       Field("m_chestAnim", &CounterChestEntry::m_chestAnim),
+                       Field("m_getMarker", &CounterChestEntry::m_getMarker),
+                       Field("m_claimedObj", &CounterChestEntry::m_claimedObj),
+                       Field("m_button", &CounterChestEntry::m_button));
     REGISTER_COMPONENT(CoinCounterEntry,
                        Field("m_icon", &CoinCounterEntry::m_icon),
                        Field("m_text", &CoinCounterEntry::m_text),

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<std::string_view> SplitText(std::string_view text, char sep) {
+std::vector<std::string_view> SplitChestField(std::string_view text, char sep) {
     std::vector<std::string_view> parts;
     if (text.empty()) return parts;
     size_t start = 0;
@@ -25,10 +25,10 @@ std::vector<std::string_view> SplitText(std::string_view text, char sep) {
     return parts;
 }
 
-int ReadNumber(std::string_view field) { return ClassExt::ToInt(field, 0); }
+int ChestFieldNumber(std::string_view field) { return ClassExt::ToInt(field, 0); }
 
 // The fields of the profile that AddReward knows; anything else is a stock item.
-bool IsProfileAsset(int id) {
+bool IsChestProfileAsset(int id) {
     switch (static_cast<enGameProps>(id)) {
         case enGameProps::GEM: case enGameProps::COIN: case enGameProps::HP: case enGameProps::EXP:
         case enGameProps::GRADE: case enGameProps::LIFE: case enGameProps::ENERGY: case enGameProps::CREDIT:
@@ -46,17 +46,17 @@ namespace ChestDraw {
 std::optional<std::vector<ItemCount>> Draw(const ChestPoolItem* row, bool allowRepeat, int playerLevel,
                                            const UnlockLevelOf& unlockLevelOf, engine::RandomSource& random) {
     if (!row) return std::nullopt;
-    const std::vector<std::string_view> counts = SplitText(row->mCount, '/');
-    const std::vector<std::string_view> contents = SplitText(row->mContent, '/');
-    const std::vector<std::string_view> weightTexts = SplitText(row->mWeight, '/');
+    const std::vector<std::string_view> counts = SplitChestField(row->mCount, '/');
+    const std::vector<std::string_view> contents = SplitChestField(row->mContent, '/');
+    const std::vector<std::string_view> weightTexts = SplitChestField(row->mWeight, '/');
     std::vector<ItemCount> result;
     for (size_t g = 0; g < counts.size(); ++g) {
-        int draws = ReadNumber(counts[g]);
+        int draws = ChestFieldNumber(counts[g]);
         // A row with fewer content or weight groups than counts: the missing group is empty.
         std::vector<ItemCount> items = g < contents.size() ? ItemCount::ParseList(contents[g]) : std::vector<ItemCount>{};
         std::vector<int> weights;
         if (g < weightTexts.size()) {
-            for (std::string_view w : SplitText(weightTexts[g], '#')) weights.push_back(ReadNumber(w));
+            for (std::string_view w : SplitChestField(weightTexts[g], '#')) weights.push_back(ChestFieldNumber(w));
         }
         if (items.size() != weights.size()) {
             DebugLog::LogError(MismatchText, kModule);
@@ -105,7 +105,7 @@ std::optional<std::vector<ItemCount>> Draw(const ChestPoolItem* row, bool allowR
 void Credit(const std::vector<ItemCount>& rewards) {
     if (rewards.empty()) return;
     std::vector<ItemCount> assets, stock;
-    for (const ItemCount& r : rewards) (IsProfileAsset(r.id) ? assets : stock).push_back(r);
+    for (const ItemCount& r : rewards) (IsChestProfileAsset(r.id) ? assets : stock).push_back(r);
     if (!assets.empty()) {
         DataManager& data = DataManager::Instance();
         PlayerProfile& profile = data.GetProfile();

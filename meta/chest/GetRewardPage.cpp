@@ -83,10 +83,13 @@ void GetRewardPage::Show() {
     at += 0.2f;
     Transform* parent = m_itemParent.Get() ? m_itemParent.Get() : &transform();
     float end = at;
-    for (const ItemCount& reward : m_rewards) {
+    const int n = static_cast<int>(m_rewards.size());
+    for (int i = 0; i < n; ++i) {
         UIItemCount* item = UIItemCount::Create(parent);
         if (!item) continue;
-        item->Init(reward);
+        item->Init(m_rewards[static_cast<size_t>(i)]);
+        if (engine::Text* count = item->m_countText.Get()) count->SetColor(m_countColor);
+        item->transform().SetLocalPosition(CellPosition(i, n));
         item->transform().SetLocalScale(Vector3(0.f));
         m_showItems.emplace_back(*item);
         seq.Insert(at, item->transform().DOScale(ItemScale, 0.3f).SetEase(Ease::OutBack, 2.f));
@@ -100,6 +103,17 @@ void GetRewardPage::Show() {
     seq.InsertCallback(end, [self] {
         if (GetRewardPage* page = self.Get()) page->m_canTouch = true;
     });
+}
+
+Vector3 GetRewardPage::CellPosition(int index, int count) const {
+    const int columns = m_columns > 0 ? m_columns : 1;
+    const int rows = (count + columns - 1) / columns;
+    const int row = index / columns;
+    const int inRow = row == rows - 1 ? count - row * columns : columns;
+    const int column = index % columns;
+    const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) * m_cellWidth;
+    const float y = (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * m_cellHeight;
+    return Vector3(x, y, 0.f);
 }
 
 void GetRewardPage::Update() {

@@ -26,6 +26,14 @@ public:
     engine::Ref<engine::Transform> m_itemParent;
     engine::Ref<engine::Text> m_bottomText;
     engine::Ref<engine::Text> m_titleText;
+    // The rewards stand in centred rows of up to m_columns, one cell apart (reference pixels).
+    int m_columns = 3;
+    float m_cellWidth = 300.f;
+    float m_cellHeight = 380.f;
+    engine::Color m_countColor = engine::Color(1.f, 1.f, 1.f, 1.f);  // the counts, over the dimmed screen
+
+    // Where reward `index` of `count` stands in the item parent.
+    engine::Vector3 CellPosition(int index, int count) const;
 
     // Creates the page "GetRewardPage" with these rewards, claim action, close callback (when given)
     // and title (shown as given), and shows it. Null (logged) without the template.

@@ -230,6 +230,8 @@ void OpenChestPage::OpenChest() {
             if (!tmpl) return;
             GameObject* copy = TryInstantiate(*tmpl, tmpl->transform().parent());
             if (!copy) return;
+            // Behind the chest and the rewards, where the template stands.
+            copy->transform().SetSiblingIndex(tmpl->transform().GetSiblingIndex() + 1);
             Vector3 p = tmpl->transform().localPosition();
             p.y -= 0.2f * unit;
             copy->transform().SetLocalPosition(p);
@@ -259,6 +261,7 @@ void OpenChestPage::DealRewards(const Vector3& origin, bool withChest) {
         UIItemCount* item = UIItemCount::Create(grid);
         if (!item) continue;
         item->Init(rewards[static_cast<size_t>(i)]);
+        if (engine::Text* countText = item->m_countText.Get()) countText->SetColor(m_countColor);
         Transform& t = item->transform();
         t.SetLocalPosition(Vector3(localOrigin.x, localOrigin.y, 0.f));
         t.SetLocalScale(Vector3(0.f));

@@ -44,6 +44,7 @@ public:
     // 2.4 steps apart, 2 steps above the middle), and the size of a reward item at scale 1 in steps.
     float m_unit = 85.f;
     float m_itemUnitScale = 0.5f;
+    engine::Color m_countColor = engine::Color(1.f, 1.f, 1.f, 1.f);  // the rewards' counts, over the dimmed screen
 
     // A page for the chest `chestId` of the chest table, its rewards drawn now, the chest picture at
     // `fromPos` (world) with uniform `scale`; the jump is on. `onClaim` runs when the rewards are

@@ -266,4 +266,19 @@ TEST_F(ChestPageTest, TheRewardPageTakesATapOnlyOnceItHasShownEverything) {
     EXPECT_EQ(ref.Get(), nullptr);
 }
 
+// The reward page stands its rewards in centred rows of three: a last row of one is in the middle.
+TEST_F(ChestPageTest, TheRewardPageCentresItsRows) {
+    GetRewardPage* page = GetRewardPage::CreateGetRewardPage({{1, 1}, {1, 2}, {1, 3}, {1, 4}}, "", {}, {});
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->m_columns, 3);
+    const Vector3 first = page->CellPosition(0, 4), third = page->CellPosition(2, 4), last = page->CellPosition(3, 4);
+    EXPECT_NEAR(first.x, -third.x, 1e-3f);
+    EXPECT_NEAR(first.y, third.y, 1e-3f);
+    EXPECT_NEAR(last.x, 0.f, 1e-3f);
+    EXPECT_NEAR(first.y, -last.y, 1e-3f);
+    EXPECT_GT(first.y, last.y);
+    EXPECT_NEAR(page->CellPosition(0, 1).x, 0.f, 1e-3f);
+    EXPECT_NEAR(page->CellPosition(0, 1).y, 0.f, 1e-3f);
+}
+
 }  // namespace
