@@ -31,7 +31,7 @@ void RegisterWeeklyComponents() {
                        Field("m_counter", &TaskChestEntry::m_counter),
                        Field("m_totalText", &TaskChestEntry::m_totalText),
                        Field("m_timerText", &TaskChestEntry::m_timerText),
-                       Field("m_button", &TaskChestEntry::m_button));
+                       Field("m_entryButton", &TaskChestEntry::m_entryButton));
     REGISTER_COMPONENT(TaskCell,
                        Field("m_numberText", &TaskCell::m_numberText),
                        Field("m_targetText", &TaskCell::m_targetText),

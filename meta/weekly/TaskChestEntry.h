@@ -39,7 +39,7 @@ public:
     engine::Ref<AnimatedNumber> m_counter;
     engine::Ref<engine::Text> m_totalText;
     engine::Ref<engine::Text> m_timerText;
-    engine::Ref<engine::Button> m_button;
+    engine::Ref<engine::Button> m_entryButton;  // the whole entry: opens the dialog whatever the chest state
 
     // ---- state ----
     std::vector<WeeklyTaskItem> m_tasks;
@@ -59,7 +59,7 @@ public:
     void Init() override;
     void RefreshDisplay() override;
     // The counter, bar, total and reward of the current task at `count`, then the callback.
-    void UpdateProgress(int count, bool animate, std::function<void()> callback);
+    void UpdateProgress(int count, bool animate, std::function<void()> callback = {}) override;
     // Adds collected items: carried over at once; with `animate` the entry plays each completed task
     // filling up and the next one coming in, else it just shows where the ladder stands.
     void AddProgress(int count, bool animate, std::function<void()> callback);
