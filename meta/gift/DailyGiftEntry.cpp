@@ -17,13 +17,6 @@ using namespace engine;
 
 void DailyGiftEntry::Awake() {
     m_timeCountDown = true;
-    if (Button* b = m_button.Get(); b && !m_clickListener) m_clickListener = b->onClick.Add(this, &DailyGiftEntry::On_Click);
-}
-
-void DailyGiftEntry::OnDestroy() {
-    if (Button* b = m_button.Get(); b && m_clickListener) b->onClick.Remove(m_clickListener);
-    m_clickListener = 0;
-    ChestEntry::OnDestroy();
 }
 
 void DailyGiftEntry::Init() {

@@ -3,7 +3,6 @@
 // level the dialog pops up once by itself.
 #pragma once
 
-#include "engine/ui/Button.h"
 #include "ui/ChestEntry.h"
 
 class DailyGiftEntry : public ChestEntry {
@@ -13,7 +12,6 @@ public:
     // ---- template-set ----
     engine::Ref<engine::GameObject> m_getMarker;
     engine::Ref<engine::GameObject> m_tip;
-    engine::Ref<engine::Button> m_button;
 
     void Awake() override;
     void Init() override;
@@ -21,12 +19,8 @@ public:
     bool CheckPopup() override;
     void Popup(std::function<void()> callback) override;
     void On_Click() override;
-    void OnDestroy() override;
     const char* TypeName() const override { return "DailyGiftEntry"; }
 
     // Pops up the gift dialog; `onClose` when it closes.
     static void OpenDialog(std::function<void()> onClose);
-
-private:
-    int m_clickListener = 0;
 };

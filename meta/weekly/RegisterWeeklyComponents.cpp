@@ -30,8 +30,7 @@ void RegisterWeeklyComponents() {
                        Field("m_slider", &TaskChestEntry::m_slider),
                        Field("m_counter", &TaskChestEntry::m_counter),
                        Field("m_totalText", &TaskChestEntry::m_totalText),
-                       Field("m_timerText", &TaskChestEntry::m_timerText),
-                       Field("m_entryButton", &TaskChestEntry::m_entryButton));
+                       Field("m_timerText", &TaskChestEntry::m_timerText));
     REGISTER_COMPONENT(TaskCell,
                        Field("m_numberText", &TaskCell::m_numberText),
                        Field("m_targetText", &TaskCell::m_targetText),
@@ -68,6 +67,5 @@ void RegisterWeeklyComponents() {
                        Field("m_text", &DailyGiftEntry::m_text),
                        Field("m_timeCountDown", &DailyGiftEntry::m_timeCountDown),
                        Field("m_getMarker", &DailyGiftEntry::m_getMarker),
-                       Field("m_tip", &DailyGiftEntry::m_tip),
-                       Field("m_button", &DailyGiftEntry::m_button));
+                       Field("m_tip", &DailyGiftEntry::m_tip));
 }

@@ -68,7 +68,6 @@ int TaskChestEntry::GetFullCount() const {
 
 void TaskChestEntry::Awake() {
     m_timeCountDown = true;
-    if (Button* b = m_entryButton.Get(); b && !m_clickListener) m_clickListener = b->onClick.Add(this, &TaskChestEntry::On_Click);
 }
 
 void TaskChestEntry::Init() {
@@ -356,7 +355,5 @@ void TaskChestEntry::On_Click() {
 void TaskChestEntry::OnDestroy() {
     if (m_anim.IsValid()) StopCoroutine(m_anim);
     m_anim = {};
-    if (Button* b = m_entryButton.Get(); b && m_clickListener) b->onClick.Remove(m_clickListener);
-    m_clickListener = 0;
     CounterChestEntry::OnDestroy();
 }

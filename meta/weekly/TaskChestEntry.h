@@ -39,7 +39,6 @@ public:
     engine::Ref<AnimatedNumber> m_counter;
     engine::Ref<engine::Text> m_totalText;
     engine::Ref<engine::Text> m_timerText;
-    engine::Ref<engine::Button> m_entryButton;  // the whole entry: opens the dialog whatever the chest state
 
     // ---- state ----
     std::vector<WeeklyTaskItem> m_tasks;
@@ -99,5 +98,4 @@ private:
 
     engine::CoroutineHandle m_anim;
     int m_inFlight = 0;  // items flying in that are not yet added
-    int m_clickListener = 0;
 };

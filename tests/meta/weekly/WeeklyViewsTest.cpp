@@ -103,6 +103,12 @@ protected:
         }
         return nullptr;
     }
+    template <class T>
+    static int LiveCount() {
+        int n = 0;
+        for (T* page : FindObjectsOfType<T>()) n += page->gameObject().activeInHierarchy() ? 1 : 0;
+        return n;
+    }
     static std::string Label(const Ref<engine::Text>& t) { return t ? t->text() : std::string("<none>"); }
     static int Coins() { return DataManager::Instance().GetProfile().coins; }
 
@@ -275,6 +281,26 @@ TEST_F(WeeklyViewsTest, WinsOfTheGameAddToTheWeeklyCount) {
     SetLevel(11);  // the win of level 10 opens the ladder but is not part of it
     EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
     EXPECT_EQ(PrefStore::Instance().GetInt(WeeklyTasks::DeltaName, 0), 1);
+}
+
+// The entry's own button is the way in: one press, one dialog.
+TEST_F(WeeklyViewsTest, EntryButtonOpensOneDialog) {
+    SetLevel(14);
+    Timer::Save(enTimer::WeeklyTaskResetTime, m_now);
+    auto pressEntry = [this](GameObject& entry) {
+        Button* button = entry.GetComponent<Button>();
+        ASSERT_NE(button, nullptr);
+        button->onClick.Invoke();
+        Seconds(0.5f);
+    };
+    auto* task = Entry<TaskChestEntry>(TaskChestEntry::TemplateName);
+    ASSERT_NE(task, nullptr);
+    pressEntry(task->gameObject());
+    EXPECT_EQ(LiveCount<TaskChestDialog>(), 1);
+    auto* gift = Entry<DailyGiftEntry>(DailyGiftEntry::TemplateName);
+    ASSERT_NE(gift, nullptr);
+    pressEntry(gift->gameObject());
+    EXPECT_EQ(LiveCount<DailyGiftDialog>(), 1);
 }
 
 // ---- daily gift ----
