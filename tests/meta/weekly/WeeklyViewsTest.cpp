@@ -367,4 +367,15 @@ TEST_F(WeeklyViewsTest, CollectedDayShowsItsContents) {
     EXPECT_FALSE(dlg->m_items[2]->ButtonEnabled());
 }
 
+// A day whose chest row the table lacks is left out rather than shown empty.
+TEST_F(WeeklyViewsTest, DayWithoutChestRowIsHidden) {
+    SetLevel(20);
+    NumericManager::Instance().mChestPoolDict.erase(DailyGift::FirstChestId + 3);
+    DailyGiftEntry::OpenDialog({});
+    Seconds(0.5f);
+    DailyGiftDialog* dlg = Live<DailyGiftDialog>();
+    ASSERT_NE(dlg, nullptr);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(dlg->m_items[static_cast<size_t>(i)]->gameObject().activeSelf(), i != 3) << i;
+}
+
 }  // namespace
