@@ -24,6 +24,7 @@
 #include "meta/challenge/FeatureGallery.h"
 #include "meta/ads/GetMoreLivesDialog.h"
 #include "persistence/DataManager.h"
+#include "meta/weekly/WeeklyEntriesPage.h"
 #include "puzzle/page/ConfirmQuitDialog.h"
 #include "services/ads/AdManager.h"
 #include "shell/EventBus.h"
@@ -288,6 +289,8 @@ public:
             AdManager::StartFromSettings();
             GetMoreLivesDialog::Open(100);
         }
+        // The weekly task and daily gift entries on a strip, run as the hub runs them.
+        if (Input::GetKeyDown(Key::W)) WeeklyEntriesPage::Open();
     }
     const char* TypeName() const override { return "GalleryLevelDialogs"; }
 

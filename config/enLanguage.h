@@ -63,6 +63,7 @@
     X(KEY_LV, 180)                    \
     X(KEY_DAY_N, 427)                 \
     X(KEY_COLLECT, 428)               \
+    X(KEY_COLLECTED, 429)             \
     X(KEY_DAILY_GIFT, 430)            \
     X(KEY_STAR_MATCH, 431)            \
     X(KEY_STAR_MATCH_INTRO, 432)      \

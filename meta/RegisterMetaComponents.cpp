@@ -15,6 +15,7 @@
 #include "meta/challenge/RegisterChallengeComponents.h"
 #include "meta/ads/RegisterAdsComponents.h"
 #include "meta/privacy/RegisterPrivacyComponents.h"
+#include "meta/weekly/RegisterWeeklyComponents.h"
 #include "puzzle/page/RegisterPuzzlePageComponents.h"
 
 using namespace engine::registration;
@@ -28,6 +29,7 @@ void RegisterMetaComponents() {
     RegisterChallengeComponents();
     RegisterAdsComponents();
     RegisterPrivacyComponents();
+    RegisterWeeklyComponents();
     REGISTER_COMPONENT(OnOffSwitch,
                        Field("m_track", &OnOffSwitch::m_track),
                        Field("m_knob", &OnOffSwitch::m_knob),
