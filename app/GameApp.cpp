@@ -33,6 +33,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlServices.h"
 #include "meta/ABSelectionDialog.h"
+#include "meta/privacy/PrivacySettings.h"
 
 
 #include <algorithm>
@@ -247,6 +248,8 @@ int RunGame(const Options& options) {
                 return nrbf::DateTime::FromTicks(start + static_cast<long long>(elapsed * nrbf::DateTime::kTicksPerSecond));
             });
         }
+        // Links of the privacy pages open in the system's browser; a headless run only logs them.
+        if (!options.headless) PrivacySettings::SetLinkOpener([](const std::string& url) { return platform::SdlServices::OpenUrl(url); });
         if (options.offline) {
             engine::Device::SetReachabilitySource([] { return engine::NetworkReachability::NotReachable; });
         } else {

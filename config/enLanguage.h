@@ -72,6 +72,10 @@
     X(KEY_TAP_TO_OPEN, 553)           \
     X(KEY_TAP_TO_CONTINUE, 554)       \
     X(KEY_NEXT_CHEST_LEVEL, 555)      \
+    X(KEY_DISCOVERY_ELEMENTS, 556)    \
+    X(KEY_DISCOVERY_PATTERNS, 557)    \
+    X(KEY_DISCOVERY_NEW, 558)         \
+    X(KEY_DISCOVERY_TAP_ITEM, 559)    \
     X(KEY_COLLECT_TO_UNLOCK, 560)     \
     X(KEY_WEEKLY_TASK, 562)           \
     X(KEY_REWARD, 563)                \
@@ -79,6 +83,7 @@
     X(KEY_UNLOCK_WEEKLY_TASK, 565)    \
     X(KEY_STAR_CHEST, 570)            \
     X(KEY_LEVEL_CHEST, 571)           \
+    X(KEY_DISCOVERY, 585)             \
     X(KEY_LEADERBOARD, 586)           \
     X(KEY_TAB_SHOP, 587)              \
     X(KEY_TAB_LIVES, 588)             \
@@ -87,11 +92,6 @@
     X(KEY_LIFE_BANK, 591)             \
     X(KEY_LIFE_BANK_EMPTY, 592)       \
     X(KEY_RANK_EMPTY, 593)            \
-    X(KEY_DISCOVERY, 585)             \
-    X(KEY_DISCOVERY_ELEMENTS, 586)    \
-    X(KEY_DISCOVERY_PATTERNS, 587)    \
-    X(KEY_DISCOVERY_NEW, 588)         \
-    X(KEY_DISCOVERY_TAP_ITEM, 589)    \
     X(KEY_TEAM_LIST, 616)             \
     X(KEY_TEAM_CREATE, 617)           \
     X(KEY_TEAM_SEARCH, 618)           \

@@ -1,5 +1,7 @@
 #include "meta/hub/AppMainPage.h"
 
+#include "meta/ads/GetMoreLivesDialog.h"
+
 #include "config/LocManager.h"
 #include "config/SpriteManager.h"
 #include "config/enLanguage.h"
@@ -34,18 +36,9 @@ Template ShippedEntryTemplate(std::string_view name) {
     return Resources::Template(path);
 }
 
-// Until the refill dialog's own class is in, the dialog is popped up by its template name.
 void PopUpRefillDialog(int cost) {
-    GameObject* go = UIPage::CreateFromPrefab(UIConst::GetMoreLivesDialog, true);
-    if (!go) {
-        DebugLog::LogWarning("no lives and no refill dialog to offer more", kMainModule);
-        return;
-    }
-    // LEAD: with meta/ads/GetMoreLivesDialog.h in, replace this line with
-    //   if (auto* d = go->GetComponent<GetMoreLivesDialog>()) d->SetCost(cost);
     DebugLog::Log("refill dialog at " + std::to_string(cost) + " coins", kMainModule);
-    if (auto* dialog = go->GetComponent<UIDialog>()) dialog->Popup();
-    else if (auto* page = go->GetComponent<UIPage>()) page->Show();
+    if (!GetMoreLivesDialog::Open(cost)) DebugLog::LogWarning("no lives and no refill dialog to offer more", kMainModule);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "meta/privacy/RegisterPrivacyComponents.h"
 
+#include "meta/privacy/ConsentFlags.h"
+#include "meta/privacy/UIGDPRScp.h"
+#include "persistence/PrefStore.h"
+#include "services/ads/AdManager.h"
+
 #include "config/LocManager.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Scene.h"
@@ -58,7 +63,40 @@ void HookConsentAtStart() {
 
 }  // namespace
 
+namespace {
+
+AdManager* RunningAds() { return AdManager::NotNull() ? AdManager::Instance() : nullptr; }
+
+// The choices stay in the preferences, so they outlive a restart, and go to the ads SDK as they are
+// made and again once it has started (it starts without them). The SDK says whether consent rules
+// apply, which decides whether the consent page asks.
+void ConnectConsentToAds() {
+    auto stored = [](std::string_view key) { return PrefStore::Instance().GetInt(key, 0) != 0; };
+    ConsentFlags::Connect({
+        [stored] { return stored(ConsentFlags::KEY_HAS_USER_CONSENT); },
+        [](bool value) {
+            PrefStore::Instance().SetInt(ConsentFlags::KEY_HAS_USER_CONSENT, value ? 1 : 0);
+            if (AdManager* ads = RunningAds()) ads->SetHasUserConsent(value);
+        },
+        [stored] { return stored(ConsentFlags::KEY_PERSONAL_INFORMATION); },
+        [](bool value) {
+            PrefStore::Instance().SetInt(ConsentFlags::KEY_PERSONAL_INFORMATION, value ? 1 : 0);
+            if (AdManager* ads = RunningAds()) ads->SetPersonalInformation(value);
+        },
+    });
+    AdManager::SetShowGDPRTip = [](bool rulesApply) {
+        UIGDPRScp::IsShowGDPRTip = rulesApply;
+        if (AdManager* ads = RunningAds()) {
+            ads->SetHasUserConsent(ConsentFlags::GetHasUserConsent());
+            ads->SetPersonalInformation(ConsentFlags::GetPersonalInformation());
+        }
+    };
+}
+
+}  // namespace
+
 void RegisterPrivacyComponents() {
+    ConnectConsentToAds();
     REGISTER_COMPONENT(UIGDPRScp, Inherit<UIDialog>(),
                        Field("m_urlItemPrefab", &UIGDPRScp::m_urlItemPrefab),
                        Field("m_urlItemRoot", &UIGDPRScp::m_urlItemRoot),

@@ -5,20 +5,16 @@
 #include "meta/starmatch/StarMatchEntry.h"
 #include "meta/starmatch/StarMatchUIItem.h"
 #include "shell/EventBus.h"
-#include "shell/GameState.h"
 
 using namespace engine::registration;
 
 namespace {
 
-// Every won level is a star in the running match. The collect area raises a level's end once, so a
-// win counts once.
+// Every won level is a star in the running match; the game page announces each win once.
 void ListenForWins() {
     static int handle = 0;
     if (handle) return;
-    handle = EventBus::GameState.Add([](int state, int, int) {
-        if (state == static_cast<int>(GameState::WIN)) StarMatchDialog::AddMyStars(1);
-    });
+    handle = EventBus::LevelWon.Add([](int) { StarMatchDialog::AddMyStars(1); });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ui/ParticleEffect.h"
 #include "ui/UIPage.h"
 #include "ui/UISound.h"
+#include "ui/UIText.h"
 
 #include <algorithm>
 #include <utility>

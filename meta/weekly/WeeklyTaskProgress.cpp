@@ -6,7 +6,6 @@
 #include "persistence/PrefStore.h"
 #include "puzzle/page/JamPage.h"
 #include "shell/EventBus.h"
-#include "shell/GameState.h"
 #include "shell/managers/Timer.h"
 
 #include <climits>
@@ -15,13 +14,8 @@ void WeeklyTaskProgress::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    EventBus::GameState.Add([](int state, int, int) {
-        if (state != static_cast<int>(GameState::WIN)) return;
-        // The game page knows the level it played; the profile may already point at the next one.
-        int level = DataManager::Instance().GetProfile().level - 1;
-        if (JamPage* page = engine::FindObjectOfType<JamPage>(); page && page->m_level > 0) level = page->m_level;
-        On_LevelWon(level);
-    });
+    // The game page announces each win once, with the level it played.
+    EventBus::LevelWon.Add([](int level) { On_LevelWon(level); });
 }
 
 void WeeklyTaskProgress::On_LevelWon(int levelPlayed) {

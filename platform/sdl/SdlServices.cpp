@@ -70,6 +70,15 @@ engine::NetworkReachability SdlServices::NetworkState(const std::string& netFold
     return best;
 }
 
+bool SdlServices::OpenUrl(const std::string& url) {
+    if (url.empty()) return false;
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        SDL_Log("could not open a link: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 engine::ScreenRect SdlServices::SafeArea() const {
     engine::PixelSize size = m_screenSize();
     float w = static_cast<float>(std::max(0, size.width - m_insets.left - m_insets.right));

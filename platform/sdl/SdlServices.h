@@ -39,6 +39,9 @@ public:
     // interface other than loopback is up, over the carrier's network when that is a mobile-broadband one.
     static engine::NetworkReachability NetworkState(const std::string& netFolder = "/sys/class/net");
 
+    // Opens a web address in the system's browser; false (SDL says why in the log) when none took it.
+    static bool OpenUrl(const std::string& url);
+
     // "pt_BR" style pairs to "pt-BR"; drops "C"/"POSIX"; falls back to "en" when nothing is left.
     static std::vector<std::string> NormalizeLocales(const std::vector<std::pair<std::string, std::string>>& pairs);
 

@@ -94,6 +94,10 @@ void AdManager::initMAX() {
 
 void AdManager::OnSdkInitialized(AdsSdk::SdkConfiguration config) {
     if (!mInited || !m_sdk) return;
+    SubscribeSdkCallbacks(*m_sdk);
+    // Started before the consent rules are passed on, so that whoever hears them can hand the
+    // player's stored choices straight to the SDK.
+    mMaxInited = true;
     switch (config.consentDialogState) {
         case AdsSdk::ConsentDialogState::Applies:
             if (SetShowGDPRTip) SetShowGDPRTip(true);
@@ -105,8 +109,6 @@ void AdManager::OnSdkInitialized(AdsSdk::SdkConfiguration config) {
             break;
         default: m_bShowConsentDialog = false; break;
     }
-    SubscribeSdkCallbacks(*m_sdk);
-    mMaxInited = true;
     AdLog("MAX SDK initialized");
     if (!LocalSettings::GDPRTip()) {
         SetHasUserConsent(true);

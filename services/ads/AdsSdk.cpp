@@ -1,7 +1,6 @@
 #include "services/ads/AdsSdk.h"
 
 #include "engine/core/Device.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "services/ads/AdsSettings.h"
 #include "shell/DebugLog.h"
@@ -108,7 +107,7 @@ void AdsSdk::FinishLoad(const std::string& unitId, Unit& unit) {
     const AdKind kind = unit.kind;
     ErrorInfo error;
     if (!engine::Device::HasInternet()) error = {NetworkError, "no network connection"};
-    else if (!(static_cast<double>(engine::Random::value()) < m_fillRate)) error = {NoFill, "no fill"};
+    else if (!(m_fillDraw(m_random) < m_fillRate)) error = {NoFill, "no fill"};
     if (error.code != 0) {
         unit.state = UnitState::Failed;
         unit.lastError = error;

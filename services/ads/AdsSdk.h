@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,10 @@ private:
     std::string m_sdkKey;
     std::string m_userId;
     double m_fillRate = AdsSettings::DefaultFillRate;
+    // The ad network's own luck: its draws must not move the game's seeded random sequence (a run with
+    // --seed plays the same whether or not an ad happened to load).
+    std::mt19937 m_random{0x5eedu};
+    std::uniform_real_distribution<double> m_fillDraw{0.0, 1.0};
     double m_loadSeconds = AdsSettings::DefaultLoadSeconds;
     double m_houseAdSeconds = AdsSettings::DefaultHouseAdSeconds;
     ConsentDialogState m_consentRules = ConsentDialogState::Unknown;

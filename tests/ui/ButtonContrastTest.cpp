@@ -69,9 +69,45 @@ TEST_F(ButtonContrastTest, EveryTemplateCaptionStandsOutFromItsButton) {
             const Color back = Over(fill->color(), UIStyle::Panel);
             for (Text* caption : button->gameObject().GetComponentsInChildren<Text>(true)) {
                 ++buttons;
-                const Color ink = Over(caption->color(), back);
-                EXPECT_GE(Contrast(ink, back), kMinimum)
-                    << name << ": " << button->gameObject().name() << " caption " << Hex(ink) << " on " << Hex(back);
+                // A caption on a plate of its own inside the button (a label pill on a card) is read
+                // against that plate: the nearest picture between it and the button.
+                // The plate may be an ancestor, or a sibling drawn before it (or before an ancestor) that
+                // lies under the caption's middle. A picture's colour only tints it; a plain plate is the
+                // colour it shows.
+                Color under = back;
+                const auto corners = caption->GetComponent<RectTransform>()->GetWorldCorners();
+                const Vector3 middle = 0.5f * (corners[0] + corners[2]);
+                auto plainPlate = [](Transform& t) -> Image* {
+                    Image* plate = t.gameObject().GetComponent<Image>();
+                    return plate && plate->enabled() && plate->sprite().empty() ? plate : nullptr;
+                };
+                auto covers = [&middle](Transform& t) {
+                    const RectTransform* rect = t.gameObject().GetComponent<RectTransform>();
+                    if (!rect) return false;
+                    const auto c = rect->GetWorldCorners();
+                    return middle.x >= c[0].x && middle.x <= c[2].x && middle.y >= c[0].y && middle.y <= c[2].y;
+                };
+                bool found = false;
+                for (Transform* t = &caption->transform(); t && t != &button->transform() && !found; t = t->parent()) {
+                    Transform* parent = t->parent();
+                    for (int i = t->GetSiblingIndex() - 1; parent && i >= 0 && !found; --i) {
+                        Transform* sibling = parent->GetChild(i);
+                        if (Image* plate = plainPlate(*sibling); plate && covers(*sibling)) {
+                            under = Over(plate->color(), back);
+                            found = true;
+                        }
+                    }
+                    if (!found && parent && parent != &button->transform()) {
+                        if (Image* plate = plainPlate(*parent)) {
+                            under = Over(plate->color(), back);
+                            found = true;
+                        }
+                    }
+                }
+                const Color ink = Over(caption->color(), under);
+                EXPECT_GE(Contrast(ink, under), kMinimum)
+                    << name << ": " << button->gameObject().name() << " caption " << caption->gameObject().name() << " "
+                    << Hex(ink) << " on " << Hex(under);
             }
         }
         DestroyImmediate(*root);

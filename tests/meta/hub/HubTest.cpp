@@ -144,11 +144,18 @@ protected:
     }
 
     // The hub scene as the boot leaves it, its intro played out.
-    void LoadHub() {
+    void LoadHub(bool closePopups = true) {
         SceneManager::LoadScene(std::string(HubSettings::HubSceneName));
         Seconds(1.5f);
         ASSERT_NE(Hub(), nullptr);
         ASSERT_NE(Main(), nullptr);
+        // The feature entries' popups (the discovery showcase, today's gift, ...) come first and block
+        // the hub until the last closes: close each as a player would, so the tests press the hub itself.
+        for (int i = 0; closePopups && i < 20 && Blocking(); ++i) {
+            if (UIPage::TopPage()) UIPage::CloseTopPage();
+            Seconds(1.5f);
+        }
+        if (closePopups) ASSERT_FALSE(Blocking()) << "the entries' popups did not let the hub go";
     }
     static MainSliderPage* Hub() { return MainSliderPage::Current(); }
     static AppMainPage* Main() {
@@ -418,7 +425,7 @@ TEST_F(HubTest, EntryPopupsRunOneAfterAnotherAndTheLastFreesTheHub) {
     AppMainPage::EntryTemplateSource = [](std::string_view name) {
         return name == "LevelChestEntry" || name == "TaskChestEntry" ? TestEntryTemplate(name) : Template();
     };
-    LoadHub();
+    LoadHub(false);
     AppMainPage* main = Main();
     ASSERT_EQ(main->m_entries.size(), 2u);
     EXPECT_EQ(main->m_popCount, 2);

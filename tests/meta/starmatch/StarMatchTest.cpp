@@ -422,13 +422,15 @@ TEST_F(StarMatchTest, AnotherAccountsMatchGainsNothing) {
 TEST_F(StarMatchTest, AWonLevelIsAStar) {
     GiveAccount();
     StarMatchDialog::CreateMatch();
+    // The state event alone (a loss, or a win reported again) is no star: the game page announces the win.
     EventBus::GameState.Invoke(static_cast<int>(GameState::LOSE), 0, 0);
-    EXPECT_EQ(Find("acc-1")->stars, 0);
     EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
+    EXPECT_EQ(Find("acc-1")->stars, 0);
+    EventBus::LevelWon.Invoke(31);
     EXPECT_EQ(Find("acc-1")->stars, 1);
     // Registering again (every scene does) does not count a win twice.
     RegisterMetaComponents();
-    EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
+    EventBus::LevelWon.Invoke(32);
     EXPECT_EQ(Find("acc-1")->stars, 2);
 }
 

@@ -273,13 +273,14 @@ TEST_F(WeeklyViewsTest, DialogShowsTheLadder) {
 
 // The game's result reaches the weekly count: a win counts once, a loss not at all.
 TEST_F(WeeklyViewsTest, WinsOfTheGameAddToTheWeeklyCount) {
-    SetLevel(15);  // the profile already points past the level just won
+    SetLevel(15);
+    // The state event alone is no win: the game page announces each win once, with its level.
     EventBus::GameState.Invoke(static_cast<int>(GameState::LOSE), 0, 0);
+    EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
     EXPECT_EQ(PrefStore::Instance().GetInt(WeeklyTasks::DeltaName, 0), 0);
-    EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
+    EventBus::LevelWon.Invoke(14);
     EXPECT_EQ(PrefStore::Instance().GetInt(WeeklyTasks::DeltaName, 0), 1);
-    SetLevel(11);  // the win of level 10 opens the ladder but is not part of it
-    EventBus::GameState.Invoke(static_cast<int>(GameState::WIN), 0, 0);
+    EventBus::LevelWon.Invoke(10);  // the win of level 10 opens the ladder but is not part of it
     EXPECT_EQ(PrefStore::Instance().GetInt(WeeklyTasks::DeltaName, 0), 1);
 }
 
