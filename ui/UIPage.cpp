@@ -22,7 +22,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kModule = "UIPage";
+constexpr const char* kPageModule = "UIPage";
 
 // The order the page's canvas draws at: its own canvas, or the one it is drawn in.
 int DrawingOrderOf(const UIPage& page) {
@@ -249,7 +249,7 @@ Template UIPage::LoadUIPrefab(std::string_view filename) {
 GameObject* UIPage::CreateFromPrefab(std::string_view strPrefab, bool autoDestroy, Transform* parent) {
     Template tpl = LoadUIPrefab(strPrefab);
     if (!tpl) {
-        DebugLog::LogWarning("no UI template \"" + std::string(strPrefab) + "\"", kModule);
+        DebugLog::LogWarning("no UI template \"" + std::string(strPrefab) + "\"", kPageModule);
         return nullptr;
     }
     bool ownCanvas = false;
@@ -276,7 +276,7 @@ GameObject* UIPage::CreateFromPrefab(std::string_view strPrefab, bool autoDestro
     if (!parent) {
         GameObject* pages = GameObject::Find("/Canvas/UIPages");
         if (!pages) {
-            DebugLog::LogWarning("no /Canvas/UIPages to put \"" + std::string(strPrefab) + "\" under", kModule);
+            DebugLog::LogWarning("no /Canvas/UIPages to put \"" + std::string(strPrefab) + "\" under", kPageModule);
             return nullptr;
         }
         parent = &pages->transform();

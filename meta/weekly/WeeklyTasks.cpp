@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int64_t kTicksPerDay = 86'400LL * nrbf::DateTime::kTicksPerSecond;
+constexpr int64_t kWeekTicksPerDay = 86'400LL * nrbf::DateTime::kTicksPerSecond;
 }
 
 WeeklyTasks::Advance WeeklyTasks::RewardsFromProgressDelta(std::span<const WeeklyTaskItem> tasks, int taskIndex,
@@ -44,7 +44,7 @@ bool WeeklyTasks::Finished(std::span<const WeeklyTaskItem> tasks) {
     return LocalSettings::TaskIndex() >= static_cast<int>(tasks.size());
 }
 
-int64_t WeeklyTasks::DayNumber(nrbf::DateTime time) { return time.Ticks() / kTicksPerDay; }
+int64_t WeeklyTasks::DayNumber(nrbf::DateTime time) { return time.Ticks() / kWeekTicksPerDay; }
 
 int64_t WeeklyTasks::WeekStartDay(nrbf::DateTime time) {
     const int64_t day = DayNumber(time);
@@ -57,7 +57,7 @@ bool WeeklyTasks::IsNewWeek(nrbf::DateTime now, nrbf::DateTime lastReset) {
 }
 
 int64_t WeeklyTasks::SecondsToNextMonday(nrbf::DateTime now) {
-    const int64_t next = (WeekStartDay(now) + 7) * kTicksPerDay;
+    const int64_t next = (WeekStartDay(now) + 7) * kWeekTicksPerDay;
     return (next - now.Ticks()) / nrbf::DateTime::kTicksPerSecond;
 }
 
