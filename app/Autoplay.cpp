@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "meta/hub/MainSliderPage.h"
 #include "puzzle/board/CameraHandler.h"
 #include "puzzle/board/KeyScript.h"
 #include "puzzle/collect_area/JamCollectArea.h"
@@ -18,6 +19,7 @@
 #include "puzzle/page/MergePropsScreenMask.h"
 #include "ui/ElementInfoPage.h"
 #include "ui/GuidePage.h"
+#include "ui/UIPage.h"
 #include "puzzle/page/JamPage.h"
 #include "puzzle/tools/LevelMaker.h"
 #include "puzzle/tools/Solver.h"
@@ -101,6 +103,31 @@ bool Autoplay::Idle(StageScript& stage) const {
     return !area || !area->IsBusy();
 }
 
+void Autoplay::PlayFromTheHub() {
+    // Played from the hub, a won level comes back to it. A player first deals with what pops up there
+    // (a chest to open, a find of the discovery book: a tap each) and then presses play; a popup that a
+    // tap does not close is closed as the back key would.
+    ++m_hubFrames;
+    if (m_hubFrames % HubStepFrames != 0) return;
+    GuidePage* guide = GuidePage::Instance();
+    const bool blocked = guide && guide->gameObject().activeInHierarchy();
+    if (blocked) {
+        if (m_hubFrames >= HubStepFrames * HubTapsBeforeClose && UIPage::TopPage()) {
+            DebugLog::Log("frame " + std::to_string(m_frame) + ": hub popup closed", kModule);
+            UIPage::CloseTopPage();
+            m_hubFrames = 0;
+            return;
+        }
+        const engine::PixelSize screen{engine::Screen::width(), engine::Screen::height()};
+        DebugLog::Log("frame " + std::to_string(m_frame) + ": hub popup tapped", kModule);
+        Tap(0.5f * static_cast<float>(screen.width), 0.45f * static_cast<float>(screen.height));
+        return;
+    }
+    DebugLog::Log("frame " + std::to_string(m_frame) + ": play from the hub", kModule);
+    m_hubFrames = 0;
+    EventBus::Navigate.Invoke(2, 0, 0);
+}
+
 void Autoplay::Plan(StageScript& stage, const char* why) {
     m_order.clear();
     m_next = 0;
@@ -167,6 +194,13 @@ void Autoplay::Feed(long long frame) {
             return;
         }
     }
+
+    // On the hub (no board): its popups, then play.
+    if (!StageScript::Instance() && MainSliderPage::Current()) {
+        PlayFromTheHub();
+        return;
+    }
+    m_hubFrames = 0;
 
     // A booster's introduction: the guide lifts the booster's button above the dark, and only that
     // copy takes a press, which arms the booster (its card then comes, and is declined below).

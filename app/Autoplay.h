@@ -22,6 +22,10 @@ public:
     static constexpr int SettleFrames = 3;
     // Taps of one pull that change nothing before the level is planned again.
     static constexpr int RetriesBeforeReplan = 3;
+    // On the hub: a step (a tap on a popup, or play) every so many frames; after so many taps a popup
+    // still there is closed.
+    static constexpr int HubStepFrames = 45;
+    static constexpr int HubTapsBeforeClose = 6;
 
     explicit Autoplay(bool enabled) : m_enabled(enabled) {}
 
@@ -34,12 +38,14 @@ public:
 private:
     bool Idle(StageScript& stage) const;
     void Plan(StageScript& stage, const char* why);
+    void PlayFromTheHub();
     void Tap(float x, float y);
 
     bool m_enabled = false;
     bool m_pressed = false;
     float m_pressX = 0.f, m_pressY = 0.f;
     int m_still = 0;
+    int m_hubFrames = 0;
 
     const void* m_levelData = nullptr;  // the stage's level record the plan was made for
     int m_level = 0;

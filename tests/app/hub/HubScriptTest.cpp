@@ -86,6 +86,20 @@ TEST_F(HubScript, TheTourPlaysALevelFromTheHubAndComesBackTwice) {
     EXPECT_EQ(run.Count(kHubLoaded), 3);
 }
 
+// The game playing itself from the hub: each won level comes back to the hub, whose popups (the
+// chests' and the discovery book's news) are dealt with before play is pressed again.
+TEST_F(HubScript, AutoplayPlaysLevelAfterLevelFromTheHub) {
+    const GameRun run = RunGame(dir, "--hub --autoplay --frames 1300");
+    ASSERT_EQ(run.exitCode, 0);
+    const int won1 = run.At("level 1 won (1 win so far)");
+    ASSERT_GE(won1, 0);
+    const int back = run.At(kHubLoaded, won1);
+    ASSERT_GE(back, 0) << "the win did not go back to the hub";
+    const int play = run.At("play from the hub", back);
+    ASSERT_GE(play, 0) << "nothing pressed play on the hub";
+    EXPECT_GE(run.At("level 2 won (2 wins so far)", play), 0);
+}
+
 // The preference, stored before the run, does what --hub does; without either the boot ends on the
 // jam scene as it always has.
 TEST_F(HubScript, ThePreferenceAloneBootsIntoTheHub) {
