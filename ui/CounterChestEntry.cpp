@@ -247,7 +247,8 @@ void CounterChestEntry::RefreshBoxStatus() {
     StopIdleJump();
     if (active) {
         chest->Play(WaitClip);
-    } else if (gameObject().activeInHierarchy()) {
+    } else if (isActiveAndEnabled()) {
+        // Refreshed while its page is still hidden, it starts jumping when it is shown (OnEnable).
         m_idleJump = StartCoroutine(IdleJump());
     }
 }
