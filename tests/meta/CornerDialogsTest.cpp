@@ -50,7 +50,6 @@ class CornerDialogsTest : public metatest::DialogTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(OpenStores());
-        DataManager::Instance().GetProfile() = PlayerProfile{};
         DataManager::Instance().GetAccountInfo() = AccountInfo{};
         LocManager::Instance().Initlize();
         LocManager::AlwaysUpper = true;
@@ -72,7 +71,6 @@ protected:
         UIPage::MainScene = m_mainScene;
         Audio::SetDevice(nullptr);
         LocManager::AlwaysUpper = false;
-        DataManager::Instance().GetProfile() = PlayerProfile{};
         DataManager::Instance().GetAccountInfo() = AccountInfo{};
         JamPage::RequestedLevel = 0;
         CloseStores();

@@ -46,15 +46,20 @@ public:
 
 class DialogTest : public ::testing::Test {
 protected:
+    enum class Prefs {
+        OwnFolder,    // the preferences in a scratch folder of their own
+        InDataFolder  // beside the save store, as on a phone
+    };
     // First in SetUp: a 1080 x 1920 screen, the shipped resources, the log off the terminal, the save
-    // store and the preferences in scratch folders of their own.
-    void OpenStores() {
+    // store and the preferences in scratch folders.
+    void OpenStores(Prefs prefs = Prefs::OwnFolder) {
         engine::Screen::SetSize(1080, 1920);
         engine::Resources::SetRoot(KNOTWELL_RESOURCES_DIR);
         DebugLog::SetEchoToStderr(false);
         m_previousData = DataManager::Instance().DataFolder();
         DataManager::Instance().SetDataFolder(m_data.Path());
-        ASSERT_TRUE(PrefStore::Instance().Open(m_settings.Path()));
+        DataManager::Instance().GetProfile() = PlayerProfile{};
+        ASSERT_TRUE(PrefStore::Instance().Open(prefs == Prefs::OwnFolder ? m_settings.Path() : m_data.Path()));
     }
     // The main camera and the page canvas: a scene page ("Base") under the pages' root ("UIPages"), the
     // other canvases' roots beside it; pointer input and the fixed-width measurer on.
@@ -72,9 +77,10 @@ protected:
         pages.AddComponent<engine::RectTransform>().StretchToParent();
         MakePageCanvasRoots();
     }
-    // Last in TearDown: the save store back in its folder, the preferences closed, the log and the screen
-    // as they were.
+    // Last in TearDown: a new profile, the save store back in its folder, the preferences closed, the log
+    // and the screen as they were.
     void CloseStores() {
+        DataManager::Instance().GetProfile() = PlayerProfile{};
         DataManager::Instance().SetDataFolder(m_previousData);
         PrefStore::Instance().Close();
         DebugLog::SetEchoToStderr(true);
@@ -85,7 +91,7 @@ protected:
         for (int i = 0; i < n; ++i) engine.Tick(1.f / 60.f);
     }
 
-    // A press and a release in the middle of the control, a frame each.
+    // A press and a release in the middle of the control, a frame each; the control must be showing.
     void Tap(const engine::Component* control) {
         ASSERT_NE(control, nullptr);
         Tap(control->gameObject());
@@ -93,6 +99,7 @@ protected:
     void Tap(const engine::GameObject& go) {
         auto* rt = dynamic_cast<engine::RectTransform*>(&go.transform());
         ASSERT_NE(rt, nullptr) << go.name();
+        ASSERT_TRUE(go.activeInHierarchy()) << go.name() << " is not showing";
         const engine::ScreenRect r = rt->GetScreenRect();
         const engine::Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
         engine::Input::FeedPointerDown(0, at);
@@ -110,6 +117,7 @@ protected:
         return nullptr;
     }
     static std::string Label(const engine::Ref<engine::Text>& t) { return t ? t->text() : std::string("<none>"); }
+    const std::filesystem::path& DataFolder() const { return m_data.Path(); }
 
     FixedWidthMeasurer m_measurer;
     engine::Engine engine;

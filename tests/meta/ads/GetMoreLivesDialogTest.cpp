@@ -46,7 +46,6 @@ class GetMoreLivesDialogTest : public metatest::DialogTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(OpenStores());
-        DataManager::Instance().GetProfile() = PlayerProfile{};
         LocManager::Instance().Initlize();
         RegisterMetaComponents();
         UIPage::ResetPageStack();
@@ -73,7 +72,6 @@ protected:
         Audio::SetDevice(nullptr);
         Device::SetReachabilitySource(nullptr);
         Timer::ResetForTests();
-        DataManager::Instance().GetProfile() = PlayerProfile{};
         CloseStores();
     }
 

@@ -63,7 +63,6 @@ protected:
         Device::SetReachabilitySource([this] { return online ? NetworkReachability::ViaLocalAreaNetwork
                                                              : NetworkReachability::NotReachable; });
         DataManager& data = DataManager::Instance();
-        data.GetProfile() = PlayerProfile{};
         data.GetProfile().level = 31;
         data.GetProfile().playerName = std::string("Robin");
         data.GetAccountInfo() = AccountInfo{};
@@ -89,7 +88,6 @@ protected:
         LocManager::AlwaysUpper = false;
         DataManager& data = DataManager::Instance();
         data.GetStartMatchCache().clear();
-        data.GetProfile() = PlayerProfile{};
         data.GetAccountInfo() = AccountInfo{};
         Timer::ResetForTests();
         Device::SetReachabilitySource(nullptr);
