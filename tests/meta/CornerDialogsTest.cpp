@@ -26,6 +26,7 @@
 #include "puzzle/page/JamPage.h"
 #include "shell/DebugLog.h"
 #include "shell/managers/AudioManager.h"
+#include "tests/meta/DialogTestSupport.h"
 #include "tests/shell/boot/ShellTestSupport.h"
 #include "ui/MessageTips.h"
 #include "ui/PageCanvas.h"
@@ -45,31 +46,11 @@ using namespace engine;
 constexpr float kDt = 1.f / 60.f;
 constexpr int kEN = 1, kCN = 2, kFR = 4, kDE = 5;
 
-// Every glyph is half the font size wide, every line one font size tall: enough for a press in a field
-// to find its place in the text.
-class FixedWidthMeasurer : public TextMeasurer {
-public:
-    TextLayout Layout(const std::vector<TextRun>& runs, const TextFormat& format, float) override {
-        std::string text;
-        for (auto& r : runs) text += r.text;
-        TextLayout layout;
-        layout.width = static_cast<float>(text.size()) * format.fontSize * 0.5f;
-        layout.height = static_cast<float>(format.fontSize);
-        return layout;
-    }
-};
-
-class CornerDialogsTest : public ::testing::Test {
+class CornerDialogsTest : public metatest::DialogTest {
 protected:
     void SetUp() override {
-        Screen::SetSize(1080, 1920);
-        Resources::SetRoot(KNOTWELL_RESOURCES_DIR);
-        DebugLog::SetEchoToStderr(false);
-        m_previousData = DataManager::Instance().DataFolder();
-        DataManager::Instance().SetDataFolder(m_data.Path());
-        DataManager::Instance().GetProfile() = PlayerProfile{};
+        ASSERT_NO_FATAL_FAILURE(OpenStores());
         DataManager::Instance().GetAccountInfo() = AccountInfo{};
-        ASSERT_TRUE(PrefStore::Instance().Open(m_settings.Path()));
         LocManager::Instance().Initlize();
         LocManager::AlwaysUpper = true;
         RegisterMetaComponents();
@@ -80,18 +61,7 @@ protected:
         SceneManager::RegisterScene(UIPage::MainScene, [this](Scene&) { ++mainSceneLoads; });
         engine.System<Input>();
         engine.System<TextInput>();
-        engine.System<UISystem>().SetTextMeasurer(&m_measurer);
-
-        GameObject& cam = GameObject::Create("Main Camera");
-        cam.SetTag(Camera::kMainCameraTag);
-        cam.AddComponent<Camera>();
-        Canvas& canvas = MakePageCanvas("Canvas");
-        GameObject& base = GameObject::Create("Base", &canvas.transform());
-        base.AddComponent<RectTransform>().StretchToParent();
-        base.AddComponent<UIPage>().m_isScenePage = true;
-        GameObject& pages = GameObject::Create("UIPages", &canvas.transform());
-        pages.AddComponent<RectTransform>().StretchToParent();
-        MakePageCanvasRoots();
+        BuildPageScene();
         Frames(1);
     }
 
@@ -101,13 +71,9 @@ protected:
         UIPage::MainScene = m_mainScene;
         Audio::SetDevice(nullptr);
         LocManager::AlwaysUpper = false;
-        DataManager::Instance().GetProfile() = PlayerProfile{};
         DataManager::Instance().GetAccountInfo() = AccountInfo{};
-        DataManager::Instance().SetDataFolder(m_previousData);
-        PrefStore::Instance().Close();
-        DebugLog::SetEchoToStderr(true);
         JamPage::RequestedLevel = 0;
-        Screen::Reset();
+        CloseStores();
     }
 
     template <class T>
@@ -125,25 +91,8 @@ protected:
         return dlg;
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kDt);
-    }
     void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
 
-    void Tap(const Component* control) {
-        ASSERT_NE(control, nullptr);
-        Tap(control->gameObject());
-    }
-    void Tap(const GameObject& go) {
-        auto* rt = dynamic_cast<RectTransform*>(&go.transform());
-        ASSERT_NE(rt, nullptr) << go.name();
-        const ScreenRect r = rt->GetScreenRect();
-        const Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-        Input::FeedPointerDown(0, at);
-        engine.Tick(kDt);
-        Input::FeedPointerUp(0, at);
-        engine.Tick(kDt);
-    }
     void Type(const std::string& text) {
         TextInput::FeedText(text);
         Frames(1);
@@ -159,26 +108,13 @@ protected:
     static bool IsUp(const Ref<T>& page) {
         return page && page->gameObject().activeInHierarchy() && page->IsOnStack();
     }
-    template <class T>
-    static T* Live() {
-        for (T* page : FindObjectsOfType<T>()) {
-            if (page->gameObject().activeInHierarchy()) return page;
-        }
-        return nullptr;
-    }
-    static std::string Label(const Ref<engine::Text>& t) { return t ? t->text() : std::string("<none>"); }
     static std::string Title(const UIDialog& d) { return Label(d.m_titlebar->m_title); }
     static int StoredLanguage() { return PrefStore::Instance().GetInt(LocalSettings::KEY_LANGUAGE_TYPE, 0); }
     static void StoreLanguage(int id) { LocManager::Instance().SetLanguage(id); }
 
-    FixedWidthMeasurer m_measurer;
-    Engine engine;
-    shelltest::RecordingAudioDevice m_audio;
     int mainSceneLoads = 0;
 
 private:
-    shelltest::TempFolder m_data, m_settings;
-    std::filesystem::path m_previousData;
     std::string m_mainScene;
 };
 

@@ -23,6 +23,7 @@
 #include "services/ads/AdManager.h"
 #include "shell/DebugLog.h"
 #include "shell/managers/Timer.h"
+#include "tests/meta/DialogTestSupport.h"
 #include "tests/shell/boot/ShellTestSupport.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageTips.h"
@@ -41,28 +42,10 @@ constexpr float kDt = 1.f / 30.f;
 const std::string kKey = "K" + std::string(84, '7') + "z";
 const std::string kUnit = "0a1b2c3d4e5f6789";
 
-class FixedWidthMeasurer : public TextMeasurer {
-public:
-    TextLayout Layout(const std::vector<TextRun>& runs, const TextFormat& format, float) override {
-        std::string text;
-        for (auto& r : runs) text += r.text;
-        TextLayout layout;
-        layout.width = static_cast<float>(text.size()) * format.fontSize * 0.5f;
-        layout.height = static_cast<float>(format.fontSize);
-        return layout;
-    }
-};
-
-class GetMoreLivesDialogTest : public ::testing::Test {
+class GetMoreLivesDialogTest : public metatest::DialogTest {
 protected:
     void SetUp() override {
-        Screen::SetSize(1080, 1920);
-        Resources::SetRoot(KNOTWELL_RESOURCES_DIR);
-        DebugLog::SetEchoToStderr(false);
-        m_previousData = DataManager::Instance().DataFolder();
-        DataManager::Instance().SetDataFolder(m_data.Path());
-        DataManager::Instance().GetProfile() = PlayerProfile{};
-        ASSERT_TRUE(PrefStore::Instance().Open(m_settings.Path()));
+        ASSERT_NO_FATAL_FAILURE(OpenStores());
         LocManager::Instance().Initlize();
         RegisterMetaComponents();
         UIPage::ResetPageStack();
@@ -71,18 +54,7 @@ protected:
         Timer::ResetForTests();
         Timer::SetNowSource([this] { return m_now; });
         Device::SetReachabilitySource([] { return NetworkReachability::ViaLocalAreaNetwork; });
-        engine.System<Input>();
-        engine.System<UISystem>().SetTextMeasurer(&m_measurer);
-        GameObject& cam = GameObject::Create("Main Camera");
-        cam.SetTag(Camera::kMainCameraTag);
-        cam.AddComponent<Camera>();
-        Canvas& canvas = MakePageCanvas("Canvas");
-        GameObject& base = GameObject::Create("Base", &canvas.transform());
-        base.AddComponent<RectTransform>().StretchToParent();
-        base.AddComponent<UIPage>().m_isScenePage = true;
-        GameObject& pages = GameObject::Create("UIPages", &canvas.transform());
-        pages.AddComponent<RectTransform>().StretchToParent();
-        MakePageCanvasRoots();
+        BuildPageScene();
         // No life left, the next one half an hour away (or the lives clock would refill them).
         PlayerProfile& profile = DataManager::Instance().GetProfile();
         profile.life = 0;
@@ -100,17 +72,14 @@ protected:
         Audio::SetDevice(nullptr);
         Device::SetReachabilitySource(nullptr);
         Timer::ResetForTests();
-        DataManager::Instance().GetProfile() = PlayerProfile{};
-        DataManager::Instance().SetDataFolder(m_previousData);
-        PrefStore::Instance().Close();
-        DebugLog::SetEchoToStderr(true);
-        Screen::Reset();
+        CloseStores();
     }
 
     nrbf::DateTime Later(double seconds) const {
         return nrbf::DateTime::FromTicks(m_now.Ticks() + static_cast<int64_t>(seconds * 1e7));
     }
-    void Frames(int n) {
+    // The game's clock moves with the frames.
+    void Frames(int n) override {
         for (int i = 0; i < n; ++i) {
             m_now = Later(kDt);
             engine.Tick(kDt);
@@ -130,31 +99,13 @@ protected:
         Seconds(0.5);
         return dlg;
     }
-    void Tap(const Component* control) {
-        ASSERT_NE(control, nullptr);
-        auto* rt = dynamic_cast<RectTransform*>(&control->transform());
-        ASSERT_NE(rt, nullptr);
-        const ScreenRect r = rt->GetScreenRect();
-        const Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-        Input::FeedPointerDown(0, at);
-        Frames(1);
-        Input::FeedPointerUp(0, at);
-        Frames(1);
-    }
     static bool IsUp(const Ref<GetMoreLivesDialog>& d) { return d && d->gameObject().activeInHierarchy() && d->IsOnStack(); }
     static bool WatchShown(const Ref<GetMoreLivesDialog>& d) { return d->m_watchAd->gameObject().activeSelf(); }
     static int Life() { return DataManager::Instance().GetProfile().life; }
     static int Coins() { return DataManager::Instance().GetProfile().coins; }
 
-    FixedWidthMeasurer m_measurer;
-    Engine engine;
-    shelltest::RecordingAudioDevice m_audio;
     nrbf::DateTime m_now = nrbf::DateTime::FromParts(2026, 5, 2, 18, 0, 0);
     AdsSettings m_ads;
-
-private:
-    shelltest::TempFolder m_data, m_settings;
-    std::filesystem::path m_previousData;
 };
 
 // The price shows on the refill button; coins enough pay it and fill the lives, too few say so and change

@@ -35,6 +35,7 @@
 #include "shell/DebugLog.h"
 #include "shell/EventBus.h"
 #include "shell/GameState.h"
+#include "tests/meta/DialogTestSupport.h"
 #include "tests/shell/boot/ShellTestSupport.h"
 #include "ui/GuidePage.h"
 #include "ui/MessageTips.h"
@@ -56,18 +57,6 @@ using namespace engine;
 
 constexpr float kDt = 1.f / 60.f;
 constexpr const char* kGameScene = "KnotwellJam";
-
-class FixedWidthMeasurer : public TextMeasurer {
-public:
-    TextLayout Layout(const std::vector<TextRun>& runs, const TextFormat& format, float) override {
-        std::string text;
-        for (auto& r : runs) text += r.text;
-        TextLayout layout;
-        layout.width = static_cast<float>(text.size()) * format.fontSize * 0.5f;
-        layout.height = static_cast<float>(format.fontSize);
-        return layout;
-    }
-};
 
 // An entry with a popup waiting: it opens when asked and closes when the test says so.
 class HubTestEntry : public ChestEntry {
@@ -91,16 +80,10 @@ Template TestEntryTemplate(std::string_view name) {
         "test/" + std::string(name));
 }
 
-class HubTest : public ::testing::Test {
+class HubTest : public metatest::DialogTest {
 protected:
     void SetUp() override {
-        Screen::SetSize(1080, 1920);
-        Resources::SetRoot(KNOTWELL_RESOURCES_DIR);
-        DebugLog::SetEchoToStderr(false);
-        m_previousData = DataManager::Instance().DataFolder();
-        DataManager::Instance().SetDataFolder(m_data.Path());
-        DataManager::Instance().GetProfile() = PlayerProfile{};
-        ASSERT_TRUE(PrefStore::Instance().Open(m_settings.Path()));
+        ASSERT_NO_FATAL_FAILURE(OpenStores());
         LocManager::Instance().Initlize();
         NumericManager::Instance().Load();
         RegisterPuzzleBoardComponents();
@@ -136,11 +119,7 @@ protected:
         UISound::SetPlayer({});
         Audio::SetDevice(nullptr);
         JamPage::RequestedLevel = 0;
-        DataManager::Instance().GetProfile() = PlayerProfile{};
-        DataManager::Instance().SetDataFolder(m_previousData);
-        PrefStore::Instance().Close();
-        DebugLog::SetEchoToStderr(true);
-        Screen::Reset();
+        CloseStores();
     }
 
     // The hub scene as the boot leaves it, its intro played out.
@@ -155,7 +134,7 @@ protected:
             if (UIPage::TopPage()) UIPage::CloseTopPage();
             Seconds(1.5f);
         }
-        if (closePopups) ASSERT_FALSE(Blocking()) << "the entries' popups did not let the hub go";
+        if (closePopups) { ASSERT_FALSE(Blocking()) << "the entries' popups did not let the hub go"; }
     }
     static MainSliderPage* Hub() { return MainSliderPage::Current(); }
     static AppMainPage* Main() {
@@ -176,9 +155,6 @@ protected:
     }
     static Vector2 Anchored(const Ref<RectTransform>& rt) { return rt ? rt->anchoredPosition() : Vector2(NAN, NAN); }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kDt);
-    }
     void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
     template <class Pred>
     bool RunUntil(Pred done, int limit = 900) {
@@ -188,21 +164,6 @@ protected:
         }
         return done();
     }
-    void Tap(const Component* control) {
-        ASSERT_NE(control, nullptr);
-        Tap(control->gameObject());
-    }
-    void Tap(const GameObject& go) {
-        ASSERT_TRUE(go.activeInHierarchy()) << go.name() << " is not showing";
-        auto* rt = dynamic_cast<RectTransform*>(&go.transform());
-        ASSERT_NE(rt, nullptr) << go.name();
-        const ScreenRect r = rt->GetScreenRect();
-        const Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-        Input::FeedPointerDown(0, at);
-        engine.Tick(kDt);
-        Input::FeedPointerUp(0, at);
-        engine.Tick(kDt);
-    }
     static std::string TextAt(GameObject& root, std::string_view path) {
         Transform* t = root.transform().Find(path);
         auto* label = t ? t->gameObject().GetComponent<engine::Text>() : nullptr;
@@ -210,14 +171,9 @@ protected:
     }
     PlayerProfile& Profile() { return DataManager::Instance().GetProfile(); }
 
-    FixedWidthMeasurer m_measurer;
-    Engine engine;
-    shelltest::RecordingAudioDevice m_audio;
     int hubLoads = 0, gameLoads = 0;
 
 private:
-    shelltest::TempFolder m_data, m_settings;
-    std::filesystem::path m_previousData;
     std::string m_mainScene;
 };
 

@@ -32,6 +32,7 @@
 #include "shell/GameState.h"
 #include "shell/UIConst.h"
 #include "shell/managers/Timer.h"
+#include "tests/meta/DialogTestSupport.h"
 #include "tests/shell/boot/ShellTestSupport.h"
 #include "ui/PageCanvas.h"
 #include "ui/UIPage.h"
@@ -53,33 +54,15 @@ constexpr int64_t kDay = 24 * 3600 * kSecond;
 DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return DateTime::FromParts(y, mo, d, h, mi, s); }
 DateTime Plus(DateTime t, int64_t ticks) { return DateTime::FromTicks(t.Ticks() + ticks, t.Kind()); }
 
-class StubMeasurer : public TextMeasurer {
-public:
-    TextLayout Layout(const std::vector<TextRun>& runs, const TextFormat& format, float) override {
-        std::string text;
-        for (auto& r : runs) text += r.text;
-        TextLayout layout;
-        layout.width = static_cast<float>(text.size()) * format.fontSize * 0.5f;
-        layout.height = static_cast<float>(format.fontSize);
-        return layout;
-    }
-};
-
-class StarMatchTest : public ::testing::Test {
+class StarMatchTest : public metatest::DialogTest {
 protected:
     void SetUp() override {
-        Screen::SetSize(1080, 1920);
-        Resources::SetRoot(KNOTWELL_RESOURCES_DIR);
-        DebugLog::SetEchoToStderr(false);
-        m_previousData = DataManager::Instance().DataFolder();
-        DataManager::Instance().SetDataFolder(m_data.Path());
-        ASSERT_TRUE(PrefStore::Instance().Open(m_settings.Path()));
+        ASSERT_NO_FATAL_FAILURE(OpenStores());
         Timer::ResetForTests();
         Timer::SetNowSource([this] { return now; });
         Device::SetReachabilitySource([this] { return online ? NetworkReachability::ViaLocalAreaNetwork
                                                              : NetworkReachability::NotReachable; });
         DataManager& data = DataManager::Instance();
-        data.GetProfile() = PlayerProfile{};
         data.GetProfile().level = 31;
         data.GetProfile().playerName = std::string("Robin");
         data.GetAccountInfo() = AccountInfo{};
@@ -93,19 +76,7 @@ protected:
         Audio::SetDevice(&m_audio);
         Random::InitState(7);
         m_navigate = EventBus::Navigate.Add([this](int page, int, int) { navigations.push_back(page); });
-        engine.System<Input>();
-        engine.System<UISystem>().SetTextMeasurer(&m_measurer);
-
-        GameObject& cam = GameObject::Create("Main Camera");
-        cam.SetTag(Camera::kMainCameraTag);
-        cam.AddComponent<Camera>();
-        Canvas& canvas = MakePageCanvas("Canvas");
-        GameObject& base = GameObject::Create("Base", &canvas.transform());
-        base.AddComponent<RectTransform>().StretchToParent();
-        base.AddComponent<UIPage>().m_isScenePage = true;
-        GameObject& pages = GameObject::Create("UIPages", &canvas.transform());
-        pages.AddComponent<RectTransform>().StretchToParent();
-        MakePageCanvasRoots();
+        BuildPageScene();
         Frames(1);
     }
 
@@ -117,14 +88,10 @@ protected:
         LocManager::AlwaysUpper = false;
         DataManager& data = DataManager::Instance();
         data.GetStartMatchCache().clear();
-        data.GetProfile() = PlayerProfile{};
         data.GetAccountInfo() = AccountInfo{};
-        data.SetDataFolder(m_previousData);
         Timer::ResetForTests();
         Device::SetReachabilitySource(nullptr);
-        PrefStore::Instance().Close();
-        DebugLog::SetEchoToStderr(true);
-        Screen::Reset();
+        CloseStores();
     }
 
     static StarMatchList& Match() { return DataManager::Instance().GetStartMatchCache(); }
@@ -150,28 +117,7 @@ protected:
         Timer::Save(enTimer::StarMatchEndTime, StarMatchDialog::PeriodEnd(join));
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kDt);
-    }
-    void Tap(const GameObject& go) {
-        auto* rt = dynamic_cast<RectTransform*>(&go.transform());
-        ASSERT_NE(rt, nullptr) << go.name();
-        const ScreenRect r = rt->GetScreenRect();
-        const Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-        Input::FeedPointerDown(0, at);
-        engine.Tick(kDt);
-        Input::FeedPointerUp(0, at);
-        engine.Tick(kDt);
-    }
-    template <class T>
-    static T* Live() {
-        for (T* c : FindObjectsOfType<T>()) {
-            if (c->gameObject().activeInHierarchy()) return c;
-        }
-        return nullptr;
-    }
     static bool Shown(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
-    static std::string Label(const Ref<engine::Text>& t) { return t ? t->text() : std::string("<none>"); }
 
     StarMatchEntry& MakeEntry() {
         GameObject* canvas = GameObject::Find("/Canvas");
@@ -193,13 +139,8 @@ protected:
     DateTime now = At(2026, 12, 26, 10, 0, 0);
     bool online = true;
     std::vector<int> navigations;
-    Engine engine;
-    StubMeasurer m_measurer;
-    shelltest::RecordingAudioDevice m_audio;
 
 private:
-    shelltest::TempFolder m_data, m_settings;
-    std::filesystem::path m_previousData;
     int m_navigate = 0;
 };
 

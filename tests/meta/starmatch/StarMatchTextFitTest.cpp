@@ -2,24 +2,10 @@
 // the game upper-cases it, laid out in the shipped templates with the real fonts on a small and a tall
 // phone: it fits its label whole at or above the label's smallest size, and a caption keeps to one line
 // with no word cut in two.
-#include "SdlTestSupport.h"
+#include "TextFitSupport.h"
 
-#include "config/GameRes.h"
-#include "config/LocManager.h"
 #include "config/TextCase.h"
-#include "engine/camera/Screen.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/resources/Resources.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextFitter.h"
-#include "engine/ui/UISystem.h"
 #include "meta/RegisterMetaComponents.h"
-#include "shell/DebugLog.h"
-#include "ui/UICanvasAutoFit.h"
-#include "ui/UIPage.h"
 
 #include <string>
 #include <vector>
@@ -27,6 +13,7 @@
 namespace {
 
 using namespace engine;
+using platform::testing::Reveal;
 
 struct Slot {
     const char* templateName;
@@ -50,96 +37,28 @@ std::vector<Slot> Slots() {
     };
 }
 
-class StarMatchTextFit : public ::testing::Test {
+class StarMatchTextFit : public platform::testing::TextFitTest {
 protected:
-    void SetUp() override {
-        platform::SdlPlatformOptions options = platform::testing::HeadlessOptions("starmatch_text_fit");
-        options.audio = false;
-        options.width = 540;
-        options.height = 960;
-        options.resourcesDir = KNOTWELL_RESOURCES_DIR;
-        ASSERT_TRUE(m_platform.Init(options)) << m_platform.Error();
-        Resources::SetRoot(KNOTWELL_RESOURCES_DIR);
-        DebugLog::SetEchoToStderr(false);
-        m_loc.Initlize(m_res);
-        DebugLog::SetEchoToStderr(true);
-        RegisterMetaComponents();
-        m_engine.System<UISystem>().SetTextMeasurer(&m_platform.TextMeasurer());
-        UIPage::ResetPageStack();
-    }
-    void TearDown() override {
-        UIPage::ResetPageStack();
-        m_engine.Clear();
-        Screen::Reset();
-        Resources::SetRoot("resources");
-        m_platform.Shutdown();
-    }
-    Transform& BuildCanvas(int width, int height) {
-        m_engine.Clear();
-        Screen::SetSize(width, height);
-        GameObject& canvasGo = GameObject::Create("Canvas");
-        canvasGo.AddComponent<RectTransform>();
-        canvasGo.AddComponent<CanvasScaler>().SetReferenceResolution({1080.f, 1920.f});
-        canvasGo.AddComponent<UICanvasAutoFit>();
-        canvasGo.AddComponent<Canvas>();
-        GameObject& pages = GameObject::Create("UIPages", &canvasGo.transform());
-        pages.AddComponent<RectTransform>().StretchToParent();
-        m_engine.Tick(1.f / 60.f);
-        return pages.transform();
-    }
-    std::string Shown(const LocalizationItem& language, enLanguage id, bool upper) const {
-        const auto& table = m_loc.mLangDic.at(language.mID);
-        auto row = table.find(static_cast<int>(id));
-        const std::string text = row == table.end() ? std::string() : row->second.mValue;
-        return upper ? TextCase::ToUpper(text) : text;
-    }
-
-    platform::SdlPlatform m_platform;
-    GameRes m_res;
-    LocManager m_loc;
-    Engine m_engine;
+    StarMatchTextFit() : TextFitTest("starmatch_text_fit", RegisterMetaComponents) {}
 };
 
 TEST_F(StarMatchTextFit, EveryTextFitsItsLabelWholeInEveryLanguage) {
     const auto languages = m_loc.GetAllLanguageList();
     ASSERT_EQ(languages.size(), 12u);
-    const struct {
-        int width, height;
-    } screens[] = {{540, 960}, {1080, 2520}};
-    for (const auto& screen : screens) {
+    for (const auto& screen : platform::testing::kPhoneScreens) {
         for (const Slot& slot : Slots()) {
-            Transform& pages = BuildCanvas(screen.width, screen.height);
-            GameObject* go = UIPage::CreateFromPrefab(slot.templateName, false, &pages);
-            ASSERT_NE(go, nullptr) << slot.templateName;
-            Transform* found = go->transform().Find(slot.label);
-            ASSERT_NE(found, nullptr) << slot.templateName << ": " << slot.label;
             // The row and its claim mark are inactive in the template.
-            for (Transform* t = found; t && t != &go->transform(); t = t->parent()) t->gameObject().SetActive(true);
-            go->SetActive(true);
-            m_engine.Tick(1.f / 60.f);
-            Text* label = found->gameObject().GetComponent<Text>();
-            ASSERT_NE(label, nullptr) << slot.label;
-            EXPECT_TRUE(label->bestFit()) << slot.templateName << ": " << slot.label;
+            Text* label = OpenLabel(screen, slot.templateName, slot.label, Reveal::WholePath);
+            ASSERT_NE(label, nullptr) << slot.templateName << ": " << slot.label;
             for (const LocalizationItem& language : languages) {
                 label->SetLanguage(LocManager::LanguageTag(language.mID));
                 for (enLanguage id : slot.ids) {
-                    const std::string shown = Shown(language, id, slot.upper);
+                    const std::string text = Raw(language.mID, id);
+                    const std::string shown = slot.upper ? TextCase::ToUpper(text) : text;
                     ASSERT_FALSE(shown.empty()) << language.mLanguage << " " << slot.label;
-                    label->SetText(shown);
-                    if (label->wrap()) m_engine.Tick(1.f / 60.f);
-                    const ScreenRect box = label->rectTransform()->GetScreenRect();
-                    const float scale = Graphic::PixelScaleOf(label->LocalToScreenMatrix());
-                    const TextFitResult fit = label->FitIn({box.width, box.height}, scale);
-                    EXPECT_TRUE(fit.fits && !fit.ellipsized())
-                        << screen.width << "x" << screen.height << " " << slot.templateName << " (" << slot.label << "), "
-                        << language.mLanguage << " \"" << shown << "\": " << (fit.ellipsized() ? "cut off" : "a word cut in two")
-                        << " at " << fit.fontSize << " px in " << box.width << " x " << box.height;
-                    if (!slot.whole) continue;
-                    TextFormat format = label->Format(fit.fontSize);
-                    const auto drawn = TextFitter::Cut(label->Runs(), fit.keep);
-                    const TextLayout layout = m_platform.TextMeasurer().Layout(drawn, format, format.wrap ? box.width : 0.f);
-                    if (!label->wrap()) EXPECT_EQ(layout.lines.size(), 1u) << shown;
-                    EXPECT_FALSE(TextFitter::CutsAWord(drawn, layout, false)) << language.mLanguage << " \"" << shown << "\"";
+                    ExpectFits(*label, shown,
+                               platform::testing::Where(screen, slot.templateName, slot.label, language.mLanguage),
+                               {slot.whole, !label->wrap()});
                 }
             }
         }

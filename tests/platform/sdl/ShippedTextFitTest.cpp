@@ -5,7 +5,7 @@
 // Where the ellipsis is acceptable: nowhere for the texts below. Captions and titles are the game's own
 // words and must be read whole; the ellipsis is for what players type (names) and for texts of features
 // whose templates do not exist yet, which get their own check when they come.
-#include "SdlTestSupport.h"
+#include "TextFitSupport.h"
 
 #include "config/GameRes.h"
 #include "config/LocManager.h"
@@ -187,32 +187,17 @@ std::vector<Slot> Slots() {
     };
 }
 
-class ShippedTextFit : public ::testing::Test {
+class ShippedTextFit : public testing::TextFitTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(OpenWindow(540, 960));
-        Resources::SetRoot(KNOTWELL_RESOURCES_DIR);
-        DebugLog::SetEchoToStderr(false);
-        m_loc.Initlize(m_res);
-        DebugLog::SetEchoToStderr(true);
-        RegisterPuzzlePageComponents();
-        m_engine.System<UISystem>().SetTextMeasurer(&m_platform.TextMeasurer());
-        UIPage::ResetPageStack();
-    }
-    // The window the frames are drawn in, with the game's pictures.
-    bool OpenWindow(int width, int height) {
-        if (m_platform.IsOpen()) m_platform.Shutdown();
-        SdlPlatformOptions options = testing::HeadlessOptions("text_fit");
-        options.audio = false;
-        options.width = width;
-        options.height = height;
-        options.resourcesDir = KNOTWELL_RESOURCES_DIR;
-        if (!m_platform.Init(options)) {
-            ADD_FAILURE() << m_platform.Error();
-            return false;
-        }
-        m_engine.System<UISystem>().SetTextMeasurer(&m_platform.TextMeasurer());
-        return true;
+    ShippedTextFit() : TextFitTest("text_fit", RegisterPuzzlePageComponents) {}
+
+    // The game's sky behind the pages, as the frames are drawn.
+    void AddBackdrop(GameObject& canvas) override {
+        GameObject& sky = GameObject::Create("Background", &canvas.transform());
+        sky.AddComponent<RectTransform>().StretchToParent();
+        auto& skyImage = sky.AddComponent<Image>();
+        skyImage.SetSprite("Sprite/ui/bg_sky");
+        skyImage.SetRaycastTarget(false);
     }
 
     // The UI as the game draws it, read back.
@@ -227,41 +212,6 @@ protected:
         EXPECT_TRUE(backend.ReadPixels(image));
         return image;
     }
-
-    void TearDown() override {
-        UIPage::ResetPageStack();
-        m_engine.Clear();
-        Screen::Reset();
-        Resources::SetRoot("resources");
-        m_platform.Shutdown();
-    }
-
-    // The game's canvas: 1080 x 1920 reference, matched to the screen's shape.
-    Transform& BuildCanvas(int width, int height) {
-        m_engine.Clear();
-        Screen::SetSize(width, height);
-        GameObject& canvasGo = GameObject::Create("Canvas");
-        canvasGo.AddComponent<RectTransform>();
-        canvasGo.AddComponent<CanvasScaler>().SetReferenceResolution({1080.f, 1920.f});
-        canvasGo.AddComponent<UICanvasAutoFit>();
-        canvasGo.AddComponent<Canvas>();
-        GameObject& sky = GameObject::Create("Background", &canvasGo.transform());
-        sky.AddComponent<RectTransform>().StretchToParent();
-        auto& skyImage = sky.AddComponent<Image>();
-        skyImage.SetSprite("Sprite/ui/bg_sky");
-        skyImage.SetRaycastTarget(false);
-        GameObject& pages = GameObject::Create("UIPages", &canvasGo.transform());
-        pages.AddComponent<RectTransform>().StretchToParent();
-        m_engine.Tick(1.f / 60.f);
-        return pages.transform();
-    }
-
-    void Frame() { m_engine.Tick(1.f / 60.f); }
-
-    platform::SdlPlatform m_platform;
-    GameRes m_res;
-    LocManager m_loc;
-    Engine m_engine;
 };
 
 TEST_F(ShippedTextFit, EveryShippedTextFitsItsLabelWholeInEveryLanguage) {
@@ -269,11 +219,7 @@ TEST_F(ShippedTextFit, EveryShippedTextFitsItsLabelWholeInEveryLanguage) {
     ASSERT_GT(notes.size(), 50u);
     const auto languages = m_loc.GetAllLanguageList();
     ASSERT_EQ(languages.size(), 12u);
-    const struct {
-        int width, height;
-    } screens[] = {{540, 960}, {1080, 2520}};
-
-    for (const auto& screen : screens) {
+    for (const auto& screen : testing::kPhoneScreens) {
         for (const Slot& slot : Slots()) {
             Transform& pages = BuildCanvas(screen.width, screen.height);
             GameObject* go = UIPage::CreateFromPrefab(slot.templateName, false, &pages);
@@ -300,31 +246,15 @@ TEST_F(ShippedTextFit, EveryShippedTextFitsItsLabelWholeInEveryLanguage) {
                         const std::string shown = TextCase::ToUpper(AsShown(row.mValue));
                         // A box upper-cases its captions itself (MessageBox::SetCallback): the same text.
                         if (slot.kind == Kind::Caption) { EXPECT_EQ(UIText::ToUpper(AsShown(row.mValue)), shown); }
-                        label->SetText(shown);
-                        // A wrapped label's height follows its text (content size fitters).
-                        if (label->wrap()) Frame();
-                        RectTransform* rt = label->rectTransform();
-                        const ScreenRect box = rt->GetScreenRect();
-                        const float scale = Graphic::PixelScaleOf(label->LocalToScreenMatrix());
-                        const TextFitResult fit = label->FitIn({box.width, box.height}, scale);
-                        EXPECT_TRUE(fit.fits && !fit.ellipsized())
-                            << screen.width << "x" << screen.height << ", " << slot.what << " (" << path << "), "
-                            << language.mLanguage << " text " << id << " \"" << label->text() << "\": "
-                            << (fit.ellipsized() ? "cut off" : "a word cut in two") << " at " << fit.fontSize
-                            << " px in " << box.width << " x " << box.height;
                         // A dialog's own caption keeps its words whole as a title does; its own body
                         // lines may break Han and Hangul text between characters, as a box's text may.
                         const bool whole = slot.kind == Kind::Own && label->breakOnlyAtSpaces();
-                        if (slot.kind == Kind::Caption || slot.kind == Kind::Title || whole) {
-                            // As drawn: a caption on one line, and neither splits a word or a CJK phrase.
-                            TextFormat format = label->Format(fit.fontSize);
-                            const auto drawn = TextFitter::Cut(label->Runs(), fit.keep);
-                            const TextLayout layout =
-                                m_platform.TextMeasurer().Layout(drawn, format, format.wrap ? box.width : 0.f);
-                            if (slot.kind == Kind::Caption) { EXPECT_EQ(layout.lines.size(), 1u) << label->text(); }
-                            EXPECT_FALSE(TextFitter::CutsAWord(drawn, layout, false))
-                                << language.mLanguage << " " << slot.what << ": \"" << label->text() << "\"";
-                        }
+                        ExpectFits(*label, shown,
+                                   std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", " +
+                                       slot.what + " (" + path + "), " + language.mLanguage + " text " +
+                                       std::to_string(id),
+                                   {slot.kind == Kind::Caption || slot.kind == Kind::Title || whole,
+                                    slot.kind == Kind::Caption});
                         const TextFitResult canvasFit = label->Fitted();
                         if (canvasFit.fontSize < smallest) {
                             smallest = canvasFit.fontSize;
@@ -344,15 +274,12 @@ TEST_F(ShippedTextFit, EveryShippedTextFitsItsLabelWholeInEveryLanguage) {
 // ink stays inside its own rectangle. The frames are saved next to the test for a look.
 TEST_F(ShippedTextFit, ThreeButtonBoxDrawsEveryCaptionInsideItsButton) {
     const struct {
-        int width, height;
-    } screens[] = {{540, 960}, {1080, 2520}};
-    const struct {
         int id;
         const char* file;
     } languages[] = {{5, "de"}, {10, "ru"}, {6, "ja"}};
     constexpr int kTitle = 3, kQuestion = 644, kContinue = 83, kCancel = 15, kNo = 2;
 
-    for (const auto& screen : screens) {
+    for (const auto& screen : testing::kPhoneScreens) {
         ASSERT_TRUE(OpenWindow(screen.width, screen.height));
         for (const auto& language : languages) {
             SCOPED_TRACE(::testing::Message() << language.file << " " << screen.width << "x" << screen.height);
