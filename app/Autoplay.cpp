@@ -38,6 +38,9 @@ constexpr int kPointer = 0;
 
 // The search a key's lock choice may spend, per candidate, while the key hovers.
 constexpr std::size_t kLockChoiceStates = 100'000;
+// A plan: far more than any shipped level needs (the largest takes some 11,000 states), far less than
+// what a lost board could take to prove hopeless.
+constexpr std::size_t kPlanStates = 1'000'000;
 
 JamCollectArea* AreaOf(const StageScript& stage) { return dynamic_cast<JamCollectArea*>(stage.mJamCollectArea.Get()); }
 
@@ -138,7 +141,12 @@ void Autoplay::Plan(StageScript& stage, const char* why) {
         DebugLog::LogWarning("level " + std::to_string(stage.mLevel) + ": no collect area to play into", kModule);
         return;
     }
-    const SolveReport report = Solve(stage.Rules(), CollectStart::FromModel(*model));
+    // Only the order: the difficulty figures cost several more searches, and a board that can no longer
+    // be won must not run the search through millions of states (the level tools measure the figures).
+    SolveOptions options;
+    options.figures = false;
+    options.maxStates = kPlanStates;
+    const SolveReport report = Solve(stage.Rules(), CollectStart::FromModel(*model), options);
     if (!report.Won()) {
         DebugLog::Log("level " + std::to_string(stage.mLevel) + " cannot be won (" + report.reason + "); skipped", kModule);
         m_skipped = true;
@@ -146,10 +154,8 @@ void Autoplay::Plan(StageScript& stage, const char* why) {
         return;
     }
     m_order = report.order;
-    char figures[120];
-    std::snprintf(figures, sizeof figures, "safe share %.2f, fewest boxes %d", report.safeShare, report.fewestBoxes);
     DebugLog::Log("level " + std::to_string(stage.mLevel) + " " + why + ": " + std::to_string(m_order.size()) +
-                      " pulls (" + Pins(m_order) + "), " + figures,
+                      " pulls (" + Pins(m_order) + "), " + std::to_string(report.states) + " states searched",
                   kModule);
 }
 
