@@ -20,6 +20,13 @@ constexpr double kDegenerateAxis = 1e-9;
 // Closed box: a triangle lying exactly on a face is inside it.
 constexpr double kTouch = 1e-6;
 
+// Half the length of a box's shadow on a unit axis.
+double Reach(const glm::dmat3& axes, const glm::dvec3& halfExtents, const glm::dvec3& axis) {
+    return halfExtents.x * std::fabs(glm::dot(axis, axes[0])) + halfExtents.y * std::fabs(glm::dot(axis, axes[1])) +
+           halfExtents.z * std::fabs(glm::dot(axis, axes[2]));
+}
+double Reach(const SweptBox& box, const glm::dvec3& axis) { return Reach(box.axes, box.halfExtents, axis); }
+
 // The times at which the box's shadow and the other solid's shadow overlap on every axis seen so far.
 struct Overlap {
     double enter = -kInf;
@@ -31,9 +38,7 @@ struct Overlap {
     void Narrow(const SweptBox& box, const glm::dvec3& axis, double lo, double hi) {
         if (never) return;
         const double centre = glm::dot(axis, box.centre);
-        const double reach = box.halfExtents.x * std::fabs(glm::dot(axis, box.axes[0])) +
-                             box.halfExtents.y * std::fabs(glm::dot(axis, box.axes[1])) +
-                             box.halfExtents.z * std::fabs(glm::dot(axis, box.axes[2]));
+        const double reach = Reach(box, axis);
         const double speed = glm::dot(axis, box.motion);
         // Overlap while lo - reach <= centre + speed t <= hi + reach.
         if (std::fabs(speed) < kParallel) {
@@ -80,12 +85,6 @@ void Shadow(const std::array<glm::dvec3, N>& points, const glm::dvec3& axis, dou
 }
 
 glm::dvec3 MovedCentre(const SweptBox& box, double time) { return box.centre + box.motion * time; }
-
-double Reach(const SweptBox& box, const glm::dvec3& axis) {
-    return box.halfExtents.x * std::fabs(glm::dot(axis, box.axes[0])) +
-           box.halfExtents.y * std::fabs(glm::dot(axis, box.axes[1])) +
-           box.halfExtents.z * std::fabs(glm::dot(axis, box.axes[2]));
-}
 
 }  // namespace
 
@@ -144,9 +143,7 @@ std::optional<SweepContact> SweepBoxBox(const SweptBox& box, const glm::dvec3& c
     auto narrow = [&](glm::dvec3 axis) {
         if (!UnitAxis(axis)) return;
         const double mid = glm::dot(axis, centre);
-        const double reach = halfExtents.x * std::fabs(glm::dot(axis, axes[0])) +
-                             halfExtents.y * std::fabs(glm::dot(axis, axes[1])) +
-                             halfExtents.z * std::fabs(glm::dot(axis, axes[2]));
+        const double reach = Reach(axes, halfExtents, axis);
         overlap.Narrow(box, axis, mid - reach, mid + reach);
     };
     for (int i = 0; i < 3; ++i) narrow(box.axes[i]);
